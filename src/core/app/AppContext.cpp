@@ -1,0 +1,28 @@
+#include "core/app/AppContext.h"
+
+#include "core/common/WorkLog.h"
+
+#include <QDir>
+
+AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent)
+    : QObject(parent), m_db(db), m_programFolder(programFolder)
+{
+}
+
+QString AppContext::filePath(const QString &name) const
+{
+    return QDir(m_programFolder).absoluteFilePath(name);
+}
+
+void AppContext::setUser(const QVariant &userId, const QString &loginName, const QString &right)
+{
+    m_userId = userId;
+    m_loginName = loginName;
+    m_userRight = right;
+    emit userChanged();
+}
+
+void AppContext::log(const QString &action) const
+{
+    WorkLog::write(m_db, m_loginName, action);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// What the screens share: the connection, the program folder and who is logged in.
+// Screens receive it and listen to its signals instead of reaching into each other.
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent = nullptr);
+
+    QSqlDatabase db() const { return m_db; }
+    QString programFolder() const { return m_programFolder; }
+    QString filePath(const QString &name) const;
+
+    // The name as typed at log-in goes to the work log; the right comes from the user's row.
+    QString loginName() const { return m_loginName; }
+    QString userRight() const { return m_userRight; }
+    QVariant userId() const { return m_userId; }
+    void setUser(const QVariant &userId, const QString &loginName, const QString &right);
+
+    // Writes one work-log line under the logged-in name.
+    void log(const QString &action) const;
+
+signals:
+    void userChanged();
+    void settingsChanged();
+    void customerSelected(const QVariant &psid);
+    void linesChanged();
+    void notesChanged();
+
+private:
+    QSqlDatabase m_db;
+    QString m_programFolder;
+    QString m_loginName;
+    QString m_userRight;
+    QVariant m_userId;
+};

@@ -1,0 +1,107 @@
+#include "core/common/Numbering.h"
+
+#include "core/common/CoreError.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+
+namespace Numbering {
+
+namespace {
+
+int tailNumber(const QString &number)
+{
+    const QString tail = number.right(4);
+    bool ok = false;
+    const int value = tail.toInt(&ok);
+    if (!ok || tail.size() < 4 || tail.contains(u'+') || tail.contains(u'-') || tail.contains(u' '))
+        throw CoreError(QStringLiteral("单号“%1”的后四位“%2”不是数字，无法生成下一个单号。").arg(number, tail));
+    return value;
+}
+
+int storedCounter(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT 送货单号 FROM djno ORDER BY id LIMIT 1")).toInt();
+}
+
+QString storedDatePrefix(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT 送货单日期 FROM djno ORDER BY id LIMIT 1")).toString().trimmed();
+}
+
+// Continues the counter from the highest number stored today, when there is one.
+QVariant continueFromToday(const QSqlDatabase &db, const QDate &today)
+{
+    const QVariant highest = Sql::scalar(db, QStringLiteral("SELECT MAX(送货单号) FROM shd WHERE 日期2 = :today"),
+                                         {{":today", today.toString(Qt::ISODate)}});
+    if (!highest.isNull()) {
+        const int counter = tailNumber(highest.toString()) + 1;
+        Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = :n"), {{":n", counter}});
+    }
+    return highest;
+}
+
+} // namespace
+
+QString prefix(const QString &rule, const QString &custom, const QDate &today)
+{
+    if (rule == monthly || rule == monthlyRunning)
+        return today.toString(QStringLiteral("yyyyMM"));
+    if (rule == daily)
+        return today.toString(QStringLiteral("yyyyMMdd"));
+    if (rule == customPrefix)
+        return custom;
+    return {};
+}
+
+QString counterText(int counter)
+{
+    return counter < 10000 ? QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0')) : QString::number(counter);
+}
+
+std::optional<Shown> next(const QSqlDatabase &db, const QString &rule, const QString &custom, const QDate &today)
+{
+    const QString pre = prefix(rule, custom, today).trimmed();
+    Shown shown;
+    TransactionGuard guard(db);
+    if (rule == monthly || rule == daily) {
+        const QString stored = storedDatePrefix(db);
+        if (stored < pre) {
+            Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单日期 = :p, 送货单号 = 1"), {{":p", pre}});
+            guard.commit();
+            shown.number = pre + counterText(1);
+            return shown;
+        }
+        continueFromToday(db, today);
+        // A clock put back before the last reset keeps the stored prefix, so no older number comes again.
+        shown.number = (stored > pre ? stored : pre) + counterText(storedCounter(db));
+    } else if (rule == monthlyRunning) {
+        shown.highestToday = continueFromToday(db, today);
+        shown.number = pre + counterText(storedCounter(db));
+    } else if (rule == customPrefix) {
+        continueFromToday(db, today);
+        shown.number = pre + counterText(storedCounter(db));
+    } else {
+        return std::nullopt;
+    }
+    guard.commit();
+    return shown;
+}
+
+void advance(const QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = COALESCE(送货单号, 0) + 1"));
+}
+
+QString checkBeforeStore(const QSqlDatabase &db, const QString &shown)
+{
+    const int counter = storedCounter(db);
+    const QString expected = counterText(counter);
+    // From 10000 on the counter is five digits long; a number already ending in it is right.
+    if (counter >= 10000 && shown.endsWith(expected))
+        return shown;
+    if (tailNumber(shown) == counter)
+        return shown;
+    return shown.left(shown.size() - 4) + expected;
+}
+
+} // namespace Numbering

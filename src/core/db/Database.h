@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The one connection to trfp.mdb in the program folder.
+namespace Database {
+
+inline const QString fileName = QStringLiteral("trfp.mdb");
+inline const QString defaultConnection = QStringLiteral("cnn");
+
+QString filePath(const QString &programFolder);
+
+// Opens the database of the folder, creating it with every table and the default rows when
+// there is none. A file that is not ours, is damaged or comes from a newer version is refused
+// with CoreError naming it, and is left exactly as it was.
+QSqlDatabase open(const QString &programFolder, const QString &connectionName = defaultConnection);
+
+// Why an existing file cannot be used, or an empty string when it is one of ours.
+QString checkExisting(const QString &path);
+
+void close(const QString &connectionName = defaultConnection);
+
+} // namespace Database

@@ -1,0 +1,54 @@
+#include "core/db/Sql.h"
+
+#include "core/common/CoreError.h"
+
+#include <QSqlError>
+
+namespace Sql {
+
+static QString failure(const QSqlQuery &query, const QString &sql)
+{
+    return QStringLiteral("数据库操作失败：%1\n%2").arg(query.lastError().text(), sql.simplified());
+}
+
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw CoreError(failure(query, sql));
+    return query;
+}
+
+void execPrepared(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw CoreError(failure(query, query.lastQuery()));
+}
+
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values)
+{
+    QSqlQuery query = prepare(db, sql);
+    for (const auto &[name, value] : values)
+        query.bindValue(QString::fromLatin1(name), value);
+    execPrepared(query);
+    return query;
+}
+
+QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values)
+{
+    QSqlQuery query = exec(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+double toDouble(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+bool toBool(const QVariant &value)
+{
+    return !value.isNull() && value.toInt() != 0;
+}
+
+} // namespace Sql

@@ -1,0 +1,242 @@
+#include "core/common/CoreError.h"
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "support/TempDatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void createsEveryTableAndDefaultRows()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const QStringList tables = db.tables();
+        for (const char *name : {"cust", "khdj", "sp", "gys", "gysdj", "销货单位", "djno", "usertable", "wlog", "zllb",
+                                 "ZLMC", "bbmc", "setlm", "bktime", "shd", "shdsp", "cust_sp", "xdm", "xdd", "cginM",
+                                 "cginD", "xzcp", "hztemp", "购货单位", "fpdz", "purm", "purd", "thm", "thd", "ddm",
+                                 "ddd", "sk", "khsp"})
+            QVERIFY2(tables.contains(QString::fromUtf8(name)), name);
+        const QStringList views = db.tables(QSql::Views);
+        QVERIFY(views.contains(QStringLiteral("dd")));
+        QVERIFY(views.contains(QStringLiteral("rk")));
+
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 月天格式 FROM 销货单位")).toString(), QStringLiteral("每月从1开始"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 小数位数 FROM 销货单位")).toInt(), 2);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM djno")).toInt(), 1);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 售价3s FROM setlm")).toString(), QStringLiteral("售价3"));
+        QSqlQuery admin = Sql::exec(db, QStringLiteral("SELECT 密码, 权限 FROM usertable WHERE 用户 = 'Admin'"));
+        QVERIFY(admin.next());
+        QVERIFY(admin.value(0).isNull());
+        QCOMPARE(admin.value(1).toString(), QStringLiteral("管理"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM zllb")).toInt(), 8);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM bktime")).toInt(), 1);
+        QSqlQuery root = Sql::exec(db, QStringLiteral("SELECT fatherid, 客户名称 FROM cust"));
+        QVERIFY(root.next());
+        QCOMPARE(root.value(0).toInt(), 0);
+        QCOMPARE(root.value(1).toString(), QStringLiteral("客户名称"));
+        QVERIFY(!root.next());
+    }
+
+    // Every by-value lookup the notes and lines rely on must use an index, not a table scan.
+    void lookupsUseIndexes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("note by number") << "SELECT * FROM shd WHERE 送货单号 = '1'";
+        QTest::newRow("notes by customer") << "SELECT * FROM shd WHERE 客户名称 = 'a'";
+        QTest::newRow("notes by date") << "SELECT * FROM shd WHERE 日期2 BETWEEN '2020-01-01' AND '2020-02-01'";
+        QTest::newRow("lines of note") << "SELECT * FROM shdsp WHERE 送货单号 = '1'";
+        QTest::newRow("product by code") << "SELECT * FROM sp WHERE 商品编号 = '1'";
+        QTest::newRow("product by barcode") << "SELECT * FROM sp WHERE 条码 = '1'";
+        QTest::newRow("customer price") << "SELECT * FROM khdj WHERE 商品编号 = '1' AND 客户名称 = 'a'";
+        QTest::newRow("working lines") << "SELECT * FROM cust_sp WHERE 客户名称 = 'a'";
+        QTest::newRow("order lines") << "SELECT * FROM xdd WHERE 订单号 = '1'";
+        QTest::newRow("receipt lines") << "SELECT * FROM cginD WHERE 订单号 = '1'";
+        QTest::newRow("customer by name") << "SELECT * FROM cust WHERE 客户名称 = 'a'";
+        QTest::newRow("sub-customers") << "SELECT * FROM cust WHERE fatherid = 1";
+    }
+    void lookupsUseIndexes()
+    {
+        QFETCH(QString, sql);
+        TempDatabase temp;
+        QSqlQuery plan = Sql::exec(temp.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QString detail;
+        while (plan.next())
+            detail += plan.value(3).toString() + u'\n';
+        QVERIFY2(detail.contains(QStringLiteral("USING INDEX")), qPrintable(detail));
+    }
+
+    void reusesExistingFile()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("first"));
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称) VALUES ('A1', '苹果')"));
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("first"));
+        }
+        QSqlDatabase db = Database::open(dir.path(), QStringLiteral("second"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 名称 FROM sp WHERE 商品编号 = 'A1'")).toString(),
+                 QStringLiteral("苹果"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 1);
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("second"));
+    }
+
+    void refusesForeignOrDamagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << QByteArray("客户名称,金额\n张三,100\n") << "text";
+        QTest::newRow("empty file") << QByteArray() << "empty";
+        QTest::newRow("other sqlite file") << QByteArray() << "foreign";
+        QTest::newRow("newer version") << QByteArray() << "newer";
+        QTest::newRow("truncated") << QByteArray() << "truncated";
+        QTest::newRow("garbage after header") << QByteArray() << "garbage";
+    }
+    void refusesForeignOrDamagedFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = Database::filePath(dir.path());
+        if (kind == "text" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else if (kind == "foreign") {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("CREATE TABLE t (a TEXT)"));
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else {
+            // Start from one of our own files and spoil it.
+            {
+                QSqlDatabase db = Database::open(dir.path(), QStringLiteral("mk"));
+                Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号) VALUES ('X')"));
+                Sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                Sql::exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+                if (kind == "newer")
+                    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(Schema::version + 1));
+                db = QSqlDatabase();
+                Database::close(QStringLiteral("mk"));
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (kind == "truncated") {
+                QVERIFY(f.resize(f.size() / 2 - 100));
+            } else if (kind == "garbage") {
+                f.seek(100);
+                f.write(QByteArray(4096, '\xff'));
+            }
+        }
+        const QByteArray before = digest(path);
+        const qint64 sizeBefore = QFileInfo(path).size();
+        bool refused = false;
+        try {
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("victim"));
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("victim"));
+        } catch (const CoreError &error) {
+            refused = true;
+            QVERIFY2(error.userMessage().contains(QStringLiteral("trfp.mdb")), qPrintable(error.userMessage()));
+        }
+        QVERIFY(refused);
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QFileInfo(path).size(), sizeBefore);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    void transactionGuardRollsBackUnlessCommitted()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        try {
+            TransactionGuard outer(db);
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号) VALUES ('keep')"));
+            {
+                TransactionGuard inner(db);
+                Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号) VALUES ('inner-dropped')"));
+            }
+            {
+                TransactionGuard inner(db);
+                Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号) VALUES ('inner-kept')"));
+                inner.commit();
+            }
+            outer.commit();
+        } catch (const CoreError &) {
+            QFAIL("guard failed");
+        }
+        try {
+            TransactionGuard failing(db);
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号) VALUES ('lost')"));
+            Sql::exec(db, QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            failing.commit();
+        } catch (const CoreError &) {
+        }
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT 商品编号 FROM sp ORDER BY 编号"));
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString();
+        QCOMPARE(codes, (QStringList{QStringLiteral("keep"), QStringLiteral("inner-kept")}));
+    }
+
+    void viewsReturnOpenQuantitiesAndPriceLevels()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 售价, 售价3, 进价) VALUES ('P1', '螺丝', 1.5, 1.2, 0.8)"));
+        Sql::exec(db, QStringLiteral("INSERT INTO xdm (订单号, 客户名称) VALUES ('000001', '甲公司')"));
+        Sql::exec(db, QStringLiteral("INSERT INTO xdd (订单号, 产品编号, 产品名称, 数量, 送货数量, 单价, 选择) "
+                                     "VALUES ('000001', 'P1', '螺丝', 100, 30, 2, 1)"));
+        Sql::exec(db, QStringLiteral("INSERT INTO xdd (订单号, 产品编号, 产品名称, 数量, 单价) "
+                                     "VALUES ('000001', 'NEW', '新品', 5, 9)"));
+        QSqlQuery dd = Sql::exec(db, QStringLiteral("SELECT 数量, 订单数量, 售价, 售价3, 进价, 客户名称, 选择 FROM dd ORDER BY 产品编号 DESC"));
+        QVERIFY(dd.next());
+        QCOMPARE(dd.value(0).toDouble(), 70.0);
+        QCOMPARE(dd.value(1).toDouble(), 100.0);
+        QCOMPARE(dd.value(2).toDouble(), 1.5);
+        QCOMPARE(dd.value(3).toDouble(), 1.2);
+        QCOMPARE(dd.value(4).toDouble(), 0.8);
+        QCOMPARE(dd.value(5).toString(), QStringLiteral("甲公司"));
+        QCOMPARE(dd.value(6).toInt(), 1);
+        QVERIFY(dd.next());
+        QCOMPARE(dd.value(0).toDouble(), 5.0);
+        QCOMPARE(dd.value(2).toDouble(), 9.0); // a product not in the list keeps the order's price
+
+        Sql::exec(db, QStringLiteral("INSERT INTO cginD (订单号, 产品编号, 产品名称, 规格, 数量, 送货数量, 单价) "
+                                     "VALUES ('000002', 'P1', '螺丝', 'M6', 50, 50, 0.7)"));
+        QSqlQuery rk = Sql::exec(db, QStringLiteral("SELECT 名称, 规格型号, 数量, 订单数量, 售价3 FROM rk"));
+        QVERIFY(rk.next());
+        QCOMPARE(rk.value(0).toString(), QStringLiteral("螺丝"));
+        QCOMPARE(rk.value(1).toString(), QStringLiteral("M6"));
+        QCOMPARE(rk.value(2).toDouble(), 0.0);
+        QCOMPARE(rk.value(3).toDouble(), 50.0);
+        QCOMPARE(rk.value(4).toDouble(), 1.2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
