@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libzint-dev libfreexl-dev libxlsxwriter-dev libquazip1-qt6-dev
   libbenchmark-dev libgtest-dev
   fonts-wqy-microhei
-  xvfb xauth poppler-utils zbar-tools
+  xvfb xauth poppler-utils zbar-tools imagemagick
 )
 
 missing=()

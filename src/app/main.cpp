@@ -25,18 +25,20 @@ int main(int argc, char *argv[])
     const QString programFolder =
         parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
 
-    QSqlDatabase db;
-    try {
-        db = Database::open(programFolder);
-    } catch (const CoreError &error) {
-        QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
-        return 1;
+    int result = 0;
+    {
+        QSqlDatabase db;
+        try {
+            db = Database::open(programFolder);
+        } catch (const CoreError &error) {
+            QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
+            return 1;
+        }
+        AppContext context(db, programFolder);
+        MainWindow window(&context);
+        window.showMaximized();
+        result = app.exec();
     }
-
-    AppContext context(db, programFolder);
-    MainWindow window(&context);
-    window.showMaximized();
-    const int result = app.exec();
     Database::close();
     return result;
 }

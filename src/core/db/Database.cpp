@@ -20,7 +20,7 @@ const char sqliteMagic[] = "SQLite format 3";
 
 QString refusal(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法使用数据库文件 %1：%2\n程序没有改动这个文件。请检查文件，或从备份恢复后再启动。")
+    return QStringLiteral("无法使用数据库文件 %1：%2。\n程序没有改动这个文件。请检查文件，或从备份恢复后再启动。")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
