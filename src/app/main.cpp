@@ -2,6 +2,7 @@
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
 #include "ui/app/AppTitle.h"
+#include "ui/app/LoginForm.h"
 #include "ui/app/MainWindow.h"
 
 #include <QApplication>
@@ -36,8 +37,11 @@ int main(int argc, char *argv[])
         }
         AppContext context(db, programFolder);
         MainWindow window(&context);
-        window.showMaximized();
-        result = app.exec();
+        LoginForm login(&context);
+        if (login.exec() == QDialog::Accepted) {
+            window.showMaximized();
+            result = app.exec();
+        }
     }
     Database::close();
     return result;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QWidget>
+
+class AppContext;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QSqlTableModel;
+class QTableView;
+class QToolButton;
+
+// epassForm: users, their passwords and rights, edited in one batch written by "保存&S".
+// Administrators see every user; anybody else sees and changes only the own name and password.
+// Passwords are shown as an empty box: an untouched box keeps the stored password, a typed one
+// replaces it (stored as a salted digest), a box emptied by the user removes the password.
+class EpassForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EpassForm(AppContext *context, QWidget *parent = nullptr);
+
+    bool hasPendingChanges() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void reload();
+    void showCurrentRow();
+    void writeField(const QString &column, const QVariant &value);
+    int currentSourceRow() const;
+    void selectSourceRow(int row);
+    void add();
+    void edit();
+    void save();
+    void remove();
+    void cancel();
+
+    AppContext *m_context;
+    QSqlTableModel *m_model;
+    QSortFilterProxyModel *m_proxy;
+    QTableView *m_grid;
+    QLineEdit *m_name;
+    QLineEdit *m_password;
+    QLineEdit *m_job;
+    QComboBox *m_right;
+    QLabel *m_jobLabel;
+    QLabel *m_rightLabel;
+    QLabel *m_hint;
+    QToolButton *m_add;
+    QToolButton *m_delete;
+    QHash<QPersistentModelIndex, QString> m_typedPasswords; // keyed by the row's 密码 cell
+    bool m_loading = false;
+};
