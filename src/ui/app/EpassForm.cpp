@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/Passwords.h"
+#include "core/common/Rights.h"
 #include "core/db/TransactionGuard.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -178,7 +179,7 @@ void EpassForm::showEvent(QShowEvent *event)
 
 void EpassForm::reload()
 {
-    const bool admin = m_context->userRight() == QStringLiteral("管理");
+    const bool admin = m_context->userRight() == Rights::admin;
     static_cast<UserListProxy *>(m_proxy)->onlyUserId = admin ? QVariant() : m_context->userId();
     for (QWidget *widget : {static_cast<QWidget *>(m_job), static_cast<QWidget *>(m_right),
                             static_cast<QWidget *>(m_jobLabel), static_cast<QWidget *>(m_rightLabel),
