@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// One typed value read from a spreadsheet: empty, text, number or date (with or without time).
+class SheetCell
+{
+public:
+    enum class Type : quint8 { Empty = 0, Text = 1, Number = 2, Date = 3, DateTime = 4 };
+
+    SheetCell() = default;
+    static SheetCell text(const QString &value);
+    static SheetCell number(double value);
+    static SheetCell date(const QDate &value);
+    static SheetCell dateTime(const QDateTime &value);
+
+    Type type() const { return m_type; }
+    bool isEmpty() const;
+    double numberValue() const { return m_number; }
+    QString textValue() const { return m_text; }
+
+    // The value as the user typed it: long codes without ".0" or exponent, dates as yyyy-MM-dd.
+    QString toText() const;
+    // A number, or a text that reads as one; empty cells are not numbers.
+    bool toNumber(double *value) const;
+
+    // Number text without exponent: integral values with no decimals, others shortest round-trip.
+    static QString formatNumber(double value);
+
+    bool operator==(const SheetCell &other) const;
+
+private:
+    Type m_type = Type::Empty;
+    double m_number = 0.0;
+    QString m_text; // text, or ISO date / date-time text
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/io/SheetLimits.h"
+#include "core/io/SheetTable.h"
+
+// Reads a spreadsheet file in this process, choosing the reader by the file's first bytes.
+// Parses untrusted bytes: the program calls it only inside the sheet-reader helper process
+// (SheetFileReader runs that); fuzz targets and the helper itself call it directly.
+namespace SheetReader {
+
+// wantedSheet names the worksheet of an .xls/.xlsx (any case; empty = the first); a .csv has one.
+SheetTable readFile(const QString &path, const QString &wantedSheet, const SheetLimits &limits);
+
+// The sheet an import reads: the file's name without folder and extension (产品.xls → 产品).
+QString sheetNameForFile(const QString &path);
+
+} // namespace SheetReader

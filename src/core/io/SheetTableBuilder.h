@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/io/SheetLimits.h"
+#include "core/io/SheetTable.h"
+
+// Collects the non-empty cells a reader finds, enforcing the limits, and trims the used range.
+class SheetTableBuilder
+{
+public:
+    explicit SheetTableBuilder(const SheetLimits &limits) : m_limits(limits) {}
+
+    void set(qint64 row, qint64 column, const SheetCell &cell);
+    SheetTable finish(const QString &sheetName);
+
+private:
+    SheetLimits m_limits;
+    QList<SheetRow> m_rows;
+};

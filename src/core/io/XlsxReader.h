@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/io/SheetLimits.h"
+#include "core/io/SheetTable.h"
+
+class QIODevice;
+
+// Office Open XML workbooks: QuaZip for the package, QXmlStreamReader for the parts.
+// Parses untrusted bytes: call it only inside the sheet-reader helper process or a fuzz target.
+namespace XlsxReader {
+
+// The sheet whose name equals wantedSheet (any case), or the first one when wantedSheet is empty.
+SheetTable read(QIODevice *device, const QString &wantedSheet, const SheetLimits &limits);
+
+// Whether a number format code shows a date or time ("yyyy-mm-dd", "h:mm", "[$-804]yyyy年m月d日").
+bool isDateFormatCode(const QString &code);
+bool isBuiltInDateFormat(int numFmtId);
+
+} // namespace XlsxReader

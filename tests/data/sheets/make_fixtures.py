@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Writes flat ODS workbooks and has LibreOffice Calc save them as .xls and .xlsx.
+Run once by hand (needs soffice); the resulting files are committed, CI never runs this."""
+import os, subprocess, tempfile
+from xml.sax.saxutils import escape
+
+HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+ <number:date-style style:name="isodate"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+ <number:date-style style:name="cndate"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
+ <number:date-style style:name="isotime"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/><number:text> </number:text><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/></number:date-style>
+ <style:style style:name="d1" style:family="table-cell" style:data-style-name="isodate"/>
+ <style:style style:name="d2" style:family="table-cell" style:data-style-name="cndate"/>
+ <style:style style:name="d3" style:family="table-cell" style:data-style-name="isotime"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet>
+'''
+TAIL = '</office:spreadsheet></office:body></office:document>\n'
+
+def cell(v):
+    if v is None:
+        return '<table:table-cell/>'
+    if isinstance(v, tuple):  # ('date', iso, style) or ('datetime', iso, style)
+        kind, iso, style = v
+        return f'<table:table-cell table:style-name="{style}" office:value-type="date" office:date-value="{iso}"><text:p>{iso}</text:p></table:table-cell>'
+    if isinstance(v, (int, float)):
+        return f'<table:table-cell office:value-type="float" office:value="{v!r}"><text:p>{v!r}</text:p></table:table-cell>'
+    return f'<table:table-cell office:value-type="string"><text:p>{escape(v)}</text:p></table:table-cell>'
+
+def table(name, rows):
+    out = [f'<table:table table:name="{escape(name)}">']
+    for r in rows:
+        out.append('<table:table-row>' + ''.join(cell(v) for v in r) + '</table:table-row>')
+    out.append('</table:table>')
+    return '\n'.join(out)
+
+PRODUCT_HEAD = ['产品编号', '产品名称', '规格型号', '单位', '进价', '特价进价'] + \
+    [f'售价{i}' for i in range(1, 11)] + ['折扣', '库存', '库存下限', '库存上限']
+
+def product(code, name, spec, unit, cost, special, prices, discount, stock, low, high):
+    prices = list(prices) + [None] * (10 - len(prices))
+    return [code, name, spec, unit, cost, special] + prices + [discount, stock, low, high]
+
+books = {
+    '产品': [
+        ('说明', [['这张表不是导入的表'], ['产品在“产品”表里']]),
+        ('产品', [PRODUCT_HEAD,
+                 product(6901234567890, '红苹果汁', '500ml', '瓶', 2.5, 2.3,
+                         [3.5, 3.4, 3.3, 3.2, 3.1, 3.0, 2.9, 2.8, 2.7, 2.6], 100, 50, 10, 200),
+                 product('A-002', '绿茶', '250g', '盒', 10, 9, [15], 95, 20, 5, 50),
+                 product('003', '矿泉水', None, '箱', 12.8, None, [18, 17.5], None, 0, None, None)]),
+    ],
+    '坏数据': [
+        ('坏数据', [PRODUCT_HEAD,
+                  product('B001', '白糖', '1kg', '袋', 4, 3.8, [6], 100, 10, 1, 99),
+                  product('B002', '红糖', '1kg', '袋', 5, 4.8, [7], 100, 10, 1, 99),
+                  product('B003', '冰糖', '1kg', '袋', '四元', 4.8, [8], 100, 10, 1, 99),
+                  product('B004', '方糖', '1kg', '盒', 6, 5.8, [9], 100, 10, 1, 99)]),
+    ],
+    '类型': [
+        ('类型', [['文本', '数字', '日期', '代码', '时间'],
+                 ['你好', 12.5, ('date', '2024-05-06', 'd1'), 6901234567890, ('datetime', '2024-05-06T13:45:00', 'd3')],
+                 ['0012', -3, ('date', '2023-12-31', 'd2'), 12345678901234, None],
+                 [None, None, None, None, None],
+                 ['空行之后', 0.1, None, 'X-1', None]]),
+    ],
+    '错表名': [
+        ('Sheet1', [PRODUCT_HEAD, product('C001', '食盐', '500g', '袋', 1, 1, [2], 100, 1, 0, 9)]),
+    ],
+}
+
+here = os.path.dirname(os.path.abspath(__file__))
+with tempfile.TemporaryDirectory() as tmp:
+    for name, sheets in books.items():
+        src = os.path.join(tmp, name + '.fods')
+        with open(src, 'w', encoding='utf-8') as f:
+            f.write(HEAD + '\n'.join(table(n, rows) for n, rows in sheets) + TAIL)
+        for fmt, ext in (('xls:MS Excel 97', 'xls'), ('xlsx:Calc MS Excel 2007 XML', 'xlsx')):
+            subprocess.run(['soffice', '--headless', '--convert-to', fmt, '--outdir', here, src],
+                           check=True, stdout=subprocess.DEVNULL)
