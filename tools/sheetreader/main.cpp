@@ -3,7 +3,7 @@
 // breaks a parser only ends this process.
 #include "core/io/SheetError.h"
 #include "core/io/SheetFrames.h"
-#include "core/io/SheetReader.h"
+#include "core/io/parse/SheetReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     SheetLimits limits;
     QString sheet;
     QString path;
+    bool keepOrigin = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const QString next = i + 1 < args.size() ? args.at(i + 1) : QString();
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
         } else if (a == QLatin1String("--max-bytes")) {
             limits.maxFileBytes = next.toLongLong();
             ++i;
+        } else if (a == QLatin1String("--keep-origin")) {
+            keepOrigin = true;
         } else if (a == QLatin1String("--")) {
             path = next;
             break;
@@ -49,7 +52,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        const SheetTable table = SheetReader::readFile(path, sheet, limits);
+        const SheetTable table = SheetReader::readFile(path, sheet, limits, keepOrigin);
         SheetFrames::writeTable(&out, table);
     } catch (const SheetError &e) {
         SheetFrames::writeError(&out, e.kind(), e.userMessage());

@@ -66,6 +66,8 @@ void SheetFileReader::start(const QString &path, const QString &wantedSheet)
                              QStringLiteral("--max-columns"), QString::number(m_limits.maxColumns),
                              QStringLiteral("--max-bytes"), QString::number(m_limits.maxFileBytes),
                              QStringLiteral("--"), path});
+    if (m_keepOrigin)
+        m_process->setArguments(QStringList{QStringLiteral("--keep-origin")} + m_process->arguments());
     m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->setStandardInputFile(QProcess::nullDevice());
     const int cpuSeconds = m_limits.timeoutMs / 1000 + 5;
@@ -143,10 +145,17 @@ void SheetFileReader::finish(bool ok, SheetError::Kind kind, const QString &deta
     emit finished(ok);
 }
 
-SheetTable SheetFileReader::readBlocking(const QString &path, const QString &wantedSheet, const SheetLimits &limits)
+QString SheetFileReader::sheetNameForFile(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+SheetTable SheetFileReader::readBlocking(const QString &path, const QString &wantedSheet, const SheetLimits &limits,
+                                         bool keepOrigin)
 {
     SheetFileReader reader;
     reader.setLimits(limits);
+    reader.setKeepOrigin(keepOrigin);
     QEventLoop loop;
     bool done = false;
     connect(&reader, &SheetFileReader::finished, &loop, [&] {

@@ -22,6 +22,8 @@ public:
     ~SheetFileReader() override;
 
     void setLimits(const SheetLimits &limits) { m_limits = limits; }
+    // Anchor the table at cell A1 instead of trimming it to the used range (reading an export back).
+    void setKeepOrigin(bool keep) { m_keepOrigin = keep; }
     // wantedSheet empty = the first sheet; emits finished() once, also for every failure.
     void start(const QString &path, const QString &wantedSheet);
     void cancel();
@@ -32,7 +34,10 @@ public:
     SheetError error() const { return SheetError(m_errorKind, m_errorDetail); }
 
     // Runs the helper and waits (with a local event loop); throws SheetError on any failure.
-    static SheetTable readBlocking(const QString &path, const QString &wantedSheet, const SheetLimits &limits = {});
+    static SheetTable readBlocking(const QString &path, const QString &wantedSheet, const SheetLimits &limits = {},
+                                   bool keepOrigin = false);
+    // The sheet an import reads: the file's name without folder and extension (产品.xls → 产品).
+    static QString sheetNameForFile(const QString &path);
     // Beside the running program, or named by QINGHE_SHEETREADER.
     static QString helperPath();
 
@@ -46,6 +51,7 @@ private:
     void finish(bool ok, SheetError::Kind kind = SheetError::Kind::Unreadable, const QString &detail = {});
 
     SheetLimits m_limits;
+    bool m_keepOrigin = false;
     QProcess *m_process = nullptr;
     std::unique_ptr<SheetFrames::Decoder> m_decoder;
     QTimer m_timeout;

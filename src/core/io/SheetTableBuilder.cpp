@@ -25,12 +25,12 @@ void SheetTableBuilder::set(qint64 row, qint64 column, const SheetCell &cell)
     target[column] = stored;
 }
 
-SheetTable SheetTableBuilder::finish(const QString &sheetName)
+SheetTable SheetTableBuilder::finish(const QString &sheetName, bool keepOrigin)
 {
     SheetTable table;
     table.sheetName = sheetName;
     qsizetype first = 0;
-    while (first < m_rows.size() && isEmptyRow(m_rows.at(first)))
+    while (!keepOrigin && first < m_rows.size() && isEmptyRow(m_rows.at(first)))
         ++first;
     qsizetype last = m_rows.size();
     while (last > first && isEmptyRow(m_rows.at(last - 1)))
@@ -48,7 +48,7 @@ SheetTable SheetTableBuilder::finish(const QString &sheetName)
     }
     for (qsizetype r = first; r < last; ++r) {
         SheetRow row = m_rows.at(r);
-        if (firstColumn > 0)
+        if (firstColumn > 0 && !keepOrigin)
             row.remove(0, std::min(firstColumn, row.size()));
         table.rows.append(row);
     }

@@ -10,7 +10,8 @@ public:
     explicit SheetTableBuilder(const SheetLimits &limits) : m_limits(limits) {}
 
     void set(qint64 row, qint64 column, const SheetCell &cell);
-    SheetTable finish(const QString &sheetName);
+    // keepOrigin leaves the table anchored at A1 instead of trimming it to the used range.
+    SheetTable finish(const QString &sheetName, bool keepOrigin = false);
 
 private:
     SheetLimits m_limits;

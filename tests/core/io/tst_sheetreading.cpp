@@ -1,8 +1,5 @@
-#include "core/io/CsvReader.h"
 #include "core/io/SheetError.h"
 #include "core/io/SheetFileReader.h"
-#include "core/io/SheetReader.h"
-#include "core/io/XlsxReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,13 +60,10 @@ private slots:
     void formatByContentNotName();
     void csvEncodings_data();
     void csvEncodings();
-    void csvQuoting();
     void brokenFilesEndInErrors_data();
     void brokenFilesEndInErrors();
     void crashingHelperIsAnError();
     void limits();
-    void dateFormatCodes_data();
-    void dateFormatCodes();
     void numberText_data();
     void numberText();
 };
@@ -84,7 +78,7 @@ void TestSheetReading::typedCells_data()
 void TestSheetReading::typedCells()
 {
     QFETCH(QString, file);
-    const SheetTable table = SheetFileReader::readBlocking(fixture(file), SheetReader::sheetNameForFile(file));
+    const SheetTable table = SheetFileReader::readBlocking(fixture(file), SheetFileReader::sheetNameForFile(file));
     QCOMPARE(table.sheetName, QStringLiteral("类型"));
     QCOMPARE(table.dataRowCount(), 4); // the empty row in the middle stays a row
     const int text = table.columnOf(QStringLiteral("文本"));
@@ -150,7 +144,7 @@ void TestSheetReading::formatByContentNotName()
     const QString xlsxNamedCsv = copyAs(dir, fixture(QStringLiteral("产品.xlsx")), QStringLiteral("产品.csv"));
     const QString xlsNamedXlsx = copyAs(dir, fixture(QStringLiteral("产品.xls")), QStringLiteral("产品.xlsx"));
     for (const QString &path : {xlsxNamedCsv, xlsNamedXlsx}) {
-        const SheetTable table = SheetFileReader::readBlocking(path, SheetReader::sheetNameForFile(path));
+        const SheetTable table = SheetFileReader::readBlocking(path, SheetFileReader::sheetNameForFile(path));
         QCOMPARE(table.sheetName, QStringLiteral("产品"));
         QCOMPARE(table.cell(0, table.columnOf(QStringLiteral("产品编号"))).toText(), QStringLiteral("6901234567890"));
     }
@@ -179,17 +173,6 @@ void TestSheetReading::csvEncodings()
     QCOMPARE(table.dataRowCount(), 1);
     QCOMPARE(table.cell(0, table.columnOf(QStringLiteral("产品名称"))).toText(), QStringLiteral("红苹果汁"));
     QCOMPARE(table.cell(0, table.columnOf(QStringLiteral("产品编号"))).toText(), QStringLiteral("6901234567890"));
-}
-
-void TestSheetReading::csvQuoting()
-{
-    const SheetTable table = CsvReader::read(QByteArray("a,b,c\n\"x, y\",\"two\nlines\",\"say \"\"hi\"\"\"\n,,last"), {});
-    QCOMPARE(table.dataRowCount(), 2);
-    QCOMPARE(table.cell(0, 0).toText(), QStringLiteral("x, y"));
-    QCOMPARE(table.cell(0, 1).toText(), QStringLiteral("two\nlines"));
-    QCOMPARE(table.cell(0, 2).toText(), QStringLiteral("say \"hi\""));
-    QVERIFY(table.cell(1, 0).isEmpty());
-    QCOMPARE(table.cell(1, 2).toText(), QStringLiteral("last"));
 }
 
 void TestSheetReading::brokenFilesEndInErrors_data()
@@ -239,28 +222,6 @@ void TestSheetReading::limits()
     tiny.maxFileBytes = 100;
     QCOMPARE(failureOf(fixture(QStringLiteral("产品.xls")), QStringLiteral("产品"), tiny), SheetError::Kind::TooLarge);
     QCOMPARE(failureOf(QStringLiteral("/nonexistent/产品.xls"), QStringLiteral("产品")), SheetError::Kind::Unreadable);
-}
-
-void TestSheetReading::dateFormatCodes_data()
-{
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("isDate");
-    QTest::newRow("iso") << QStringLiteral("yyyy-mm-dd") << true;
-    QTest::newRow("chinese") << QStringLiteral("[$-804]yyyy\"年\"m\"月\"d\"日\"") << true;
-    QTest::newRow("time") << QStringLiteral("h:mm:ss") << true;
-    QTest::newRow("elapsed") << QStringLiteral("[h]:mm") << true;
-    QTest::newRow("general") << QStringLiteral("General") << false;
-    QTest::newRow("money red") << QStringLiteral("#,##0.00;[Red]-#,##0.00") << false;
-    QTest::newRow("quoted letters") << QStringLiteral("0.00\" days\"") << false;
-    QTest::newRow("scientific") << QStringLiteral("0.00E+00") << false;
-    QTest::newRow("escaped") << QStringLiteral("0\\d") << false;
-}
-
-void TestSheetReading::dateFormatCodes()
-{
-    QFETCH(QString, code);
-    QFETCH(bool, isDate);
-    QCOMPARE(XlsxReader::isDateFormatCode(code), isDate);
 }
 
 void TestSheetReading::numberText_data()

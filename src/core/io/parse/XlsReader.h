@@ -8,6 +8,6 @@
 namespace XlsReader {
 
 // The sheet whose name equals wantedSheet (any case), or the first one when wantedSheet is empty.
-SheetTable read(const QString &path, const QString &wantedSheet, const SheetLimits &limits);
+SheetTable read(const QString &path, const QString &wantedSheet, const SheetLimits &limits, bool keepOrigin = false);
 
 } // namespace XlsReader

@@ -9,9 +9,8 @@
 namespace SheetReader {
 
 // wantedSheet names the worksheet of an .xls/.xlsx (any case; empty = the first); a .csv has one.
-SheetTable readFile(const QString &path, const QString &wantedSheet, const SheetLimits &limits);
-
-// The sheet an import reads: the file's name without folder and extension (产品.xls → 产品).
-QString sheetNameForFile(const QString &path);
+// keepOrigin anchors the table at cell A1 instead of trimming it to the used range.
+SheetTable readFile(const QString &path, const QString &wantedSheet, const SheetLimits &limits,
+                    bool keepOrigin = false);
 
 } // namespace SheetReader

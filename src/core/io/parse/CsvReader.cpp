@@ -1,4 +1,4 @@
-#include "core/io/CsvReader.h"
+#include "core/io/parse/CsvReader.h"
 
 #include "core/io/SheetTableBuilder.h"
 
@@ -76,7 +76,7 @@ QString CsvReader::decode(const QByteArray &data)
     return fromGbk(data);
 }
 
-SheetTable CsvReader::read(const QByteArray &data, const SheetLimits &limits)
+SheetTable CsvReader::read(const QByteArray &data, const SheetLimits &limits, bool keepOrigin)
 {
     const QString text = decode(data);
     const QChar separator = guessSeparator(text);
@@ -124,5 +124,5 @@ SheetTable CsvReader::read(const QByteArray &data, const SheetLimits &limits)
     }
     if (fieldStarted || !field.isEmpty())
         endField();
-    return builder.finish({});
+    return builder.finish({}, keepOrigin);
 }

@@ -1,4 +1,4 @@
-#include "core/io/XlsReader.h"
+#include "core/io/parse/XlsReader.h"
 
 #include "core/io/SheetError.h"
 #include "core/io/SheetTableBuilder.h"
@@ -53,7 +53,7 @@ SheetCell cellOf(const FreeXL_CellValue &value)
 
 } // namespace
 
-SheetTable XlsReader::read(const QString &path, const QString &wantedSheet, const SheetLimits &limits)
+SheetTable XlsReader::read(const QString &path, const QString &wantedSheet, const SheetLimits &limits, bool keepOrigin)
 {
     XlsHandle handle;
     if (freexl_open(QFile::encodeName(path).constData(), handle.out()) != FREEXL_OK)
@@ -97,5 +97,5 @@ SheetTable XlsReader::read(const QString &path, const QString &wantedSheet, cons
             builder.set(r, c, cellOf(value));
         }
     }
-    return builder.finish(chosenName);
+    return builder.finish(chosenName, keepOrigin);
 }

@@ -9,7 +9,7 @@
 // else GBK; the separator is the commonest of , ; and tab in the first line. Every cell is text.
 namespace CsvReader {
 
-SheetTable read(const QByteArray &data, const SheetLimits &limits);
+SheetTable read(const QByteArray &data, const SheetLimits &limits, bool keepOrigin = false);
 QString decode(const QByteArray &data);
 
 } // namespace CsvReader

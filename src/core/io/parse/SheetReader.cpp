@@ -1,15 +1,16 @@
-#include "core/io/SheetReader.h"
+#include "core/io/parse/SheetReader.h"
 
-#include "core/io/CsvReader.h"
+#include "core/io/parse/CsvReader.h"
 #include "core/io/SheetError.h"
 #include "core/io/SpreadsheetFormat.h"
-#include "core/io/XlsReader.h"
-#include "core/io/XlsxReader.h"
+#include "core/io/parse/XlsReader.h"
+#include "core/io/parse/XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-SheetTable SheetReader::readFile(const QString &path, const QString &wantedSheet, const SheetLimits &limits)
+SheetTable SheetReader::readFile(const QString &path, const QString &wantedSheet, const SheetLimits &limits,
+                                 bool keepOrigin)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -19,18 +20,13 @@ SheetTable SheetReader::readFile(const QString &path, const QString &wantedSheet
     switch (detectSpreadsheetFormat(file.peek(8))) {
     case SpreadsheetFormat::Xls:
         file.close();
-        return XlsReader::read(path, wantedSheet, limits);
+        return XlsReader::read(path, wantedSheet, limits, keepOrigin);
     case SpreadsheetFormat::Xlsx:
-        return XlsxReader::read(&file, wantedSheet, limits);
+        return XlsxReader::read(&file, wantedSheet, limits, keepOrigin);
     case SpreadsheetFormat::Csv:
         break;
     }
-    SheetTable table = CsvReader::read(file.read(limits.maxFileBytes), limits);
+    SheetTable table = CsvReader::read(file.read(limits.maxFileBytes), limits, keepOrigin);
     table.sheetName = QFileInfo(path).completeBaseName();
     return table;
-}
-
-QString SheetReader::sheetNameForFile(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
 }

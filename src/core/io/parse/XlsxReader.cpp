@@ -1,4 +1,4 @@
-#include "core/io/XlsxReader.h"
+#include "core/io/parse/XlsxReader.h"
 
 #include "core/io/SheetError.h"
 #include "core/io/SheetTableBuilder.h"
@@ -284,7 +284,7 @@ SheetCell readCell(QXmlStreamReader &xml, const SheetContext &context, const She
 }
 
 SheetTable readSheet(const QByteArray &data, const QString &sheetName, const SheetContext &context,
-                     const SheetLimits &limits)
+                     const SheetLimits &limits, bool keepOrigin)
 {
     SheetTableBuilder builder(limits);
     QXmlStreamReader xml(data);
@@ -314,7 +314,7 @@ SheetTable readSheet(const QByteArray &data, const QString &sheetName, const She
     }
     if (xml.hasError())
         fail(QStringLiteral("工作表内容损坏"));
-    return builder.finish(sheetName);
+    return builder.finish(sheetName, keepOrigin);
 }
 
 } // namespace
@@ -361,7 +361,7 @@ bool XlsxReader::isDateFormatCode(const QString &code)
     return false;
 }
 
-SheetTable XlsxReader::read(QIODevice *device, const QString &wantedSheet, const SheetLimits &limits)
+SheetTable XlsxReader::read(QIODevice *device, const QString &wantedSheet, const SheetLimits &limits, bool keepOrigin)
 {
     QuaZip zip(device);
     if (!zip.open(QuaZip::mdUnzip))
@@ -416,5 +416,5 @@ SheetTable XlsxReader::read(QIODevice *device, const QString &wantedSheet, const
     if (!stylesPart.isEmpty())
         context.dateStyles = readDateStyles(readPart(zip, stylesPart, limits, false));
 
-    return readSheet(readPart(zip, sheetPart, limits, true), chosen->name, context, limits);
+    return readSheet(readPart(zip, sheetPart, limits, true), chosen->name, context, limits, keepOrigin);
 }
