@@ -1,0 +1,118 @@
+#include "core/delivery/QuickInput.h"
+
+#include "core/common/CoreError.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "core/delivery/LineArithmetic.h"
+#include "core/delivery/WorkingLines.h"
+#include "core/masterdata/PriceLevels.h"
+
+#include <QSqlRecord>
+
+namespace QuickInput {
+
+namespace {
+
+double quantityOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 1.0;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok)
+        throw CoreError(QStringLiteral("“%1”不是有效的数量。").arg(trimmed));
+    return value;
+}
+
+QVariant nullDouble()
+{
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+} // namespace
+
+QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
+{
+    const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
+    if (!level)
+        return {};
+    // The column names come from the fixed level table; the typed text is always bound.
+    const QString sql = QStringLiteral(
+        "SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp "
+        "WHERE 商品编号 LIKE :bh OR 条码 LIKE :tm OR 名称 LIKE :mc OR 拼音码 LIKE :pym OR 五笔码 LIKE :wbm "
+        "ORDER BY 编号 LIMIT :lim")
+        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName));
+    const QString pattern = u'%' + text + u'%';
+    QSqlQuery query = Sql::exec(db, sql, {{":bh", pattern}, {":tm", pattern}, {":mc", pattern}, {":pym", pattern},
+                                          {":wbm", pattern}, {":lim", limit}});
+    QList<Match> matches;
+    while (query.next()) {
+        Match match;
+        match.code = query.value(0).toString();
+        match.name = query.value(1).toString();
+        match.spec = query.value(2).toString();
+        match.unit = query.value(3).toString();
+        match.price = query.value(4);
+        match.cost = query.value(5);
+        matches.append(match);
+    }
+    return matches;
+}
+
+Result add(const QSqlDatabase &db, const Request &request)
+{
+    if (request.levelName.isEmpty())
+        throw CoreError(priceLevelMissing);
+    const double quantity = quantityOf(request.quantityText);
+    const QList<Match> matches = find(db, request.text, request.levelName, 2);
+    Result result;
+    if (matches.isEmpty())
+        return result;
+    if (matches.size() > 1) {
+        result.outcome = Outcome::Ambiguous;
+        return result;
+    }
+    const Match &match = matches.first();
+
+    TransactionGuard guard(db);
+    QSqlQuery existing = Sql::exec(db, QStringLiteral("SELECT * FROM cust_sp WHERE 商品编号 = :sbh AND 客户名称 = :kfmc "
+                                                      "ORDER BY id LIMIT 1"),
+                                   {{":sbh", match.code}, {":kfmc", request.customerName}});
+    if (existing.next()) {
+        // One scan adds to the first line of the product only, never to each of several.
+        const QSqlRecord record = existing.record();
+        LineValues line = WorkingLines::valuesOf(record);
+        LineArithmetic::addQuantity(line, quantity);
+        result.lineId = record.value(QStringLiteral("id"));
+        Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 数量 = :sl, 金额 = :je, 税额 = :se WHERE id = :id"),
+                  {{":sl", *line.quantity}, {":je", *line.amount}, {":se", *line.taxAmount}, {":id", result.lineId}});
+        result.outcome = Outcome::Increased;
+    } else {
+        LineValues line;
+        line.quantity = quantity;
+        line.price = match.price.isNull() ? std::nullopt : std::optional<double>(match.price.toDouble());
+        const double amount = LineArithmetic::amount(line);
+        QSqlQuery insert = Sql::exec(
+            db,
+            QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 规格型号, 单位, 售价, 其它1, 其它3, 数量, 金额) "
+                           "VALUES (:psid, :kmc, :bh, :mc, :gg, :dw, :sj, :lvl, :cost, :sl, :je)"),
+            {{":psid", request.customerPsid},
+             {":kmc", request.customerName},
+             {":bh", match.code},
+             {":mc", match.name},
+             {":gg", match.spec},
+             {":dw", match.unit},
+             {":sj", match.price.isNull() ? nullDouble() : match.price},
+             {":lvl", request.levelName},
+             {":cost", match.cost.isNull() ? nullDouble() : match.cost},
+             {":sl", quantity},
+             {":je", amount}});
+        result.lineId = insert.lastInsertId();
+        result.outcome = Outcome::Added;
+    }
+    guard.commit();
+    return result;
+}
+
+} // namespace QuickInput

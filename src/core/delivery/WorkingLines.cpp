@@ -1,0 +1,164 @@
+#include "core/delivery/WorkingLines.h"
+
+#include "core/common/CoreError.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "core/masterdata/PriceLevels.h"
+
+#include <QSqlRecord>
+
+namespace WorkingLines {
+
+namespace {
+
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QVariant toVariant(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+QSqlRecord readLine(const QSqlDatabase &db, const QVariant &lineId)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM cust_sp WHERE id = :id"), {{":id", lineId}});
+    if (!query.next())
+        throw CoreError(QStringLiteral("送货清单中找不到这一行，可能已被删除。"));
+    return query.record();
+}
+
+void writeValues(const QSqlDatabase &db, const QVariant &lineId, const LineValues &line)
+{
+    Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 数量 = :sl, 售价 = :sj, 折扣 = :zk, 金额 = :je, 税率 = :sl2, "
+                                 "含税单价 = :hs, 税额 = :se WHERE id = :id"),
+              {{":sl", toVariant(line.quantity)},
+               {":sj", toVariant(line.price)},
+               {":zk", toVariant(line.discount)},
+               {":je", toVariant(line.amount)},
+               {":sl2", toVariant(line.taxRate)},
+               {":hs", toVariant(line.taxInclusivePrice)},
+               {":se", toVariant(line.taxAmount)},
+               {":id", lineId}});
+}
+
+const QStringList &writableColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("商品编号"), QStringLiteral("名称"), QStringLiteral("规格型号"), QStringLiteral("产地"),
+        QStringLiteral("单位"), QStringLiteral("类别"), QStringLiteral("颜色"), QStringLiteral("条码"),
+        QStringLiteral("数量"), QStringLiteral("售价"), QStringLiteral("折扣"), QStringLiteral("金额"),
+        QStringLiteral("税率"), QStringLiteral("含税单价"), QStringLiteral("税额"), QStringLiteral("散数"),
+        QStringLiteral("散数单价"), QStringLiteral("单位数量"), QStringLiteral("散数单位"), QStringLiteral("长"),
+        QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("参数1"), QStringLiteral("参数2"),
+        QStringLiteral("平方价"), QStringLiteral("面积"), QStringLiteral("其它1"), QStringLiteral("其它2"),
+        QStringLiteral("其它3"), QStringLiteral("备注"), QStringLiteral("采购单号"), QStringLiteral("单据编号"),
+        QStringLiteral("订单号"), QStringLiteral("入库单号"), QStringLiteral("选择"), QStringLiteral("客户名称"),
+    };
+    return columns;
+}
+
+} // namespace
+
+QList<QVariantMap> load(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity)
+{
+    const QString filter = onlyWithQuantity ? QStringLiteral(" AND 数量 > 0") : QString();
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM cust_sp WHERE 客户名称 = :kmc%1 ORDER BY id").arg(filter),
+                                {{":kmc", customerName}});
+    QList<QVariantMap> rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), record.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+int count(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity)
+{
+    const QString filter = onlyWithQuantity ? QStringLiteral(" AND 数量 > 0") : QString();
+    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 客户名称 = :kmc%1").arg(filter),
+                       {{":kmc", customerName}})
+        .toInt();
+}
+
+double total(const QSqlDatabase &db, const QString &customerName)
+{
+    return Sql::toDouble(Sql::scalar(db, QStringLiteral("SELECT SUM(金额) FROM cust_sp WHERE 客户名称 = :kmc"),
+                                     {{":kmc", customerName}}));
+}
+
+LineValues valuesOf(const QSqlRecord &record)
+{
+    LineValues line;
+    line.quantity = optionalNumber(record.value(QStringLiteral("数量")));
+    line.price = optionalNumber(record.value(QStringLiteral("售价")));
+    line.discount = optionalNumber(record.value(QStringLiteral("折扣")));
+    line.amount = optionalNumber(record.value(QStringLiteral("金额")));
+    line.taxRate = optionalNumber(record.value(QStringLiteral("税率")));
+    line.taxInclusivePrice = optionalNumber(record.value(QStringLiteral("含税单价")));
+    line.taxAmount = optionalNumber(record.value(QStringLiteral("税额")));
+    return line;
+}
+
+QVariant appendBlank(const QSqlDatabase &db, const QString &customerName, const QVariant &customerPsid)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (客户名称, psid) VALUES (:kmc, :psid)"),
+                                {{":kmc", customerName}, {":psid", customerPsid}});
+    return query.lastInsertId();
+}
+
+void setValue(const QSqlDatabase &db, const QVariant &lineId, const QString &column, const QVariant &value)
+{
+    if (!writableColumns().contains(column))
+        throw CoreError(QStringLiteral("送货清单没有可修改的列“%1”。").arg(column));
+    TransactionGuard guard(db);
+    // The column name comes from the fixed list above, never from typed text.
+    Sql::exec(db, QStringLiteral("UPDATE cust_sp SET %1 = :v WHERE id = :id").arg(column),
+              {{":v", value}, {":id", lineId}});
+    const LineArithmetic::Trigger trigger = LineArithmetic::triggerOf(column);
+    if (trigger != LineArithmetic::Trigger::None) {
+        LineValues line = valuesOf(readLine(db, lineId));
+        LineArithmetic::apply(line, trigger);
+        writeValues(db, lineId, line);
+    }
+    guard.commit();
+}
+
+void changePriceLevel(const QSqlDatabase &db, const QVariant &lineId, const QString &levelName)
+{
+    TransactionGuard guard(db);
+    const QSqlRecord record = readLine(db, lineId);
+    Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 其它1 = :lvl WHERE id = :id"),
+              {{":lvl", levelName.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(levelName)}, {":id", lineId}});
+    QSqlQuery product = Sql::exec(db, QStringLiteral("SELECT * FROM sp WHERE 商品编号 = :bh ORDER BY 编号 LIMIT 1"),
+                                  {{":bh", record.value(QStringLiteral("商品编号"))}});
+    if (product.next()) {
+        LineValues line = valuesOf(record);
+        const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
+        if (level)
+            line.price = optionalNumber(product.value(PriceLevels::priceColumn(*level)));
+        line.amount = LineArithmetic::amount(line);
+        writeValues(db, lineId, line);
+        Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 其它3 = :cost WHERE id = :id"),
+                  {{":cost", product.value(PriceLevels::costColumn(levelName))}, {":id", lineId}});
+    }
+    guard.commit();
+}
+
+void remove(const QSqlDatabase &db, const QVariant &lineId)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE id = :id"), {{":id", lineId}});
+}
+
+void removeAll(const QSqlDatabase &db, const QString &customerName)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :kmc"), {{":kmc", customerName}});
+}
+
+} // namespace WorkingLines

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/delivery/LineArithmetic.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// The working lines (cust_sp) of the note being written, one set per customer name.
+namespace WorkingLines {
+
+// Every line of the customer in id order; with onlyWithQuantity just those with 数量 > 0.
+QList<QVariantMap> load(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity = false);
+int count(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity = false);
+
+// The grid's footer sum of 金额 over the customer's lines.
+double total(const QSqlDatabase &db, const QString &customerName);
+
+LineValues valuesOf(const QSqlRecord &record);
+
+// A new empty line belonging to the customer ("增加"); returns its id.
+QVariant appendBlank(const QSqlDatabase &db, const QString &customerName, const QVariant &customerPsid);
+
+// Writes one column of a line and what its change recomputes (amount, price, tax).
+void setValue(const QSqlDatabase &db, const QVariant &lineId, const QString &column, const QVariant &value);
+
+// 其它1 edited: the line takes the product's price of that level and its cost.
+void changePriceLevel(const QSqlDatabase &db, const QVariant &lineId, const QString &levelName);
+
+void remove(const QSqlDatabase &db, const QVariant &lineId);
+void removeAll(const QSqlDatabase &db, const QString &customerName);
+
+} // namespace WorkingLines
