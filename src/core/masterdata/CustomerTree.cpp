@@ -97,6 +97,9 @@ std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode
                                      {{":bh", pattern}, {":mc", pattern}, {":dz", pattern}, {":dh", pattern},
                                       {":sj", pattern}, {":py", pattern}})
                              .toString();
+    // An empty name is contained in nothing: no match leaves the selection alone.
+    if (name.isEmpty())
+        return std::nullopt;
     const CustomerNode *node = firstContaining(roots, name);
     if (!node)
         return std::nullopt;

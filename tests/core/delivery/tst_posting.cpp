@@ -1,0 +1,452 @@
+#include "DeliveryFixture.h"
+
+#include "core/common/CoreError.h"
+#include "core/delivery/NoteNumber.h"
+#include "core/delivery/Posting.h"
+#include "core/delivery/WorkingLines.h"
+#include "support/TempDatabase.h"
+
+#include <QtTest>
+
+using namespace DeliveryFixture;
+
+Q_DECLARE_METATYPE(Posting::Outcome)
+
+namespace {
+const QString kCustomer = QStringLiteral("华南五金");
+const QDate kToday(2024, 5, 6);
+}
+
+// Printing and saving a note from the entry page: what is stored, moved, remembered and cleared.
+class TestPosting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db.reset(new TempDatabase);
+        const QSqlDatabase db = m_db->db();
+        m_psid = addCustomer(db, kCustomer);
+        addProduct(db, {QStringLiteral("A001"), QStringLiteral("红苹果汁"), 5, 4, 3, 2, QVariant(100.0)});
+        addProduct(db, {QStringLiteral("B100"), QStringLiteral("螺丝钉"), 0.5, 0.4, 0.2, 0.1, nullNumber()});
+        setCounter(db, 7, QStringLiteral("202405"));
+    }
+    void cleanup() { m_db.reset(); }
+
+    void printPostsTheNote()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 送货地址 = '东莞', 业务员 = '小李', 格式名称 = '标准格式', 是否打印单价 = 1 "
+                                     "WHERE psid = :p"), {{":p", m_psid}});
+        const int first = addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), 4, 0.5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), none(), 5); // a ready line without quantity
+        Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:k, 'A001', 4.2)"), {{":k", kCustomer}});
+
+        const Posting::Result r = Posting::print(db, request(QStringLiteral("2024050007"), 100, 30));
+
+        QCOMPARE(r.outcome, Posting::Outcome::Done);
+        QCOMPARE(r.number, QStringLiteral("2024050007"));
+        QVERIFY(!r.clearNumber);
+        // Stock falls by the quantities; a null stock counts as 0; a line without quantity moves nothing.
+        QCOMPARE(value(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A001'")).toDouble(), 90.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'B100'")).toDouble(), -4.0);
+
+        QSqlQuery note = Sql::exec(db, QStringLiteral("SELECT * FROM shd"));
+        QVERIFY(note.next());
+        QCOMPARE(note.value(QStringLiteral("送货单号")).toString(), QStringLiteral("2024050007"));
+        QCOMPARE(note.value(QStringLiteral("状态")).toString(), QStringLiteral("已打印"));
+        QCOMPARE(note.value(QStringLiteral("总金额")).toDouble(), 52.0);
+        QCOMPARE(note.value(QStringLiteral("大写金额")).toString(), QStringLiteral("人民币伍拾贰圆整"));
+        QCOMPARE(note.value(QStringLiteral("上欠金额")).toDouble(), 100.0);
+        QCOMPARE(note.value(QStringLiteral("本次收款")).toDouble(), 30.0);
+        QCOMPARE(note.value(QStringLiteral("累计欠款")).toDouble(), 122.0);
+        QCOMPARE(note.value(QStringLiteral("日期")).toString(), QStringLiteral("2024年05月06日"));
+        QCOMPARE(note.value(QStringLiteral("日期2")).toString(), QStringLiteral("2024-05-06"));
+        QCOMPARE(note.value(QStringLiteral("送货地址")).toString(), QStringLiteral("东莞"));
+        QCOMPARE(note.value(QStringLiteral("业务员")).toString(), QStringLiteral("小李"));
+        QCOMPARE(note.value(QStringLiteral("录入人员")).toString(), QStringLiteral("张三"));
+        QCOMPARE(note.value(QStringLiteral("录入时间")).toString(), QStringLiteral("2024-05-06 09:30:00"));
+        QVERIFY(!note.next());
+
+        // Every working line is stored, in order, keeping its working id.
+        QSqlQuery lines = Sql::exec(db, QStringLiteral("SELECT id, 商品编号, 数量, 送货单号 FROM shdsp ORDER BY spid"));
+        QList<int> ids;
+        while (lines.next()) {
+            ids << lines.value(0).toInt();
+            QCOMPARE(lines.value(3).toString(), QStringLiteral("2024050007"));
+        }
+        QCOMPARE(ids, (QList<int>{first, first + 1, first + 2}));
+
+        // Prices are remembered, updated or new, and the balance carries; lines keep no quantity.
+        QCOMPARE(value(db, QStringLiteral("SELECT 客户价格 FROM khdj WHERE 商品编号 = 'A001'")).toDouble(), 5.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM khdj WHERE 商品编号 = 'A001'")).toInt(), 1);
+        QCOMPARE(value(db, QStringLiteral("SELECT 客户价格 FROM khdj WHERE 商品编号 = 'B100'")).toDouble(), 0.5);
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 122.0);
+        QCOMPARE(counter(db), 8);
+        QCOMPARE(WorkingLines::count(db, kCustomer), 3);
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 数量 IS NOT NULL OR 金额 IS NOT NULL")).toInt(), 0);
+        QCOMPARE(NoteNumber::nextShown(db, kToday)->number, QStringLiteral("2024050008"));
+
+        // The report gets the customer row as it was, every line and the variables.
+        QCOMPARE(r.print.lines.size(), 3);
+        QCOMPARE(r.print.lines.first().value(QStringLiteral("数量")).toDouble(), 10.0);
+        QVERIFY(r.print.customer.value(QStringLiteral("上欠金额")).isNull());
+        QCOMPARE(r.print.variables.texts.value(QStringLiteral("shdno")), QStringLiteral("2024050007"));
+        QCOMPARE(r.print.variables.texts.value(QStringLiteral("xje")), QStringLiteral("￥52.00"));
+        QCOMPARE(r.print.variables.balanceTexts.value(QStringLiteral("ljqk")), QStringLiteral("￥122.00"));
+        QVERIFY(r.print.variables.hidden.contains(QStringLiteral("dxje")));
+    }
+
+    void saveStoresWithoutMoving()
+    {
+        const QSqlDatabase db = m_db->db();
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5, QStringLiteral("000001"));
+        addOrderLine(db, QStringLiteral("xdd"), QStringLiteral("000001"), QStringLiteral("A001"), 50, 0);
+
+        const Posting::Result r = Posting::save(db, request(QStringLiteral("2024050007")));
+
+        QCOMPARE(r.outcome, Posting::Outcome::Done);
+        QCOMPARE(r.message, QStringLiteral("送货单已经保存!"));
+        QCOMPARE(value(db, QStringLiteral("SELECT 状态 FROM shd")).toString(), QStringLiteral("未打印"));
+        QCOMPARE(value(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A001'")).toDouble(), 100.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 送货数量 FROM xdd")).toDouble(), 0.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shdsp")).toInt(), 1);
+        QCOMPARE(value(db, QStringLiteral("SELECT 客户价格 FROM khdj")).toDouble(), 5.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 50.0);
+        QCOMPARE(counter(db), 8);
+    }
+
+    void movementsAgainstOrdersAndReceipts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("orderOnTable"); // the order line's 订单号
+        QTest::addColumn<QString>("productOnTable");
+        QTest::addColumn<QVariant>("deliveredBefore");
+        QTest::addColumn<QString>("lineOrder");   // the working line's 订单号 or 入库单号
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<double>("remaining");
+        QTest::newRow("order line raised") << "xdd" << "000001" << "A001" << QVariant(5.0) << "000001" << 15.0 << 35.0;
+        QTest::newRow("order line, null delivered") << "xdd" << "000001" << "A001" << QVariant() << "000001" << 10.0 << 40.0;
+        QTest::newRow("other order untouched") << "xdd" << "000002" << "A001" << QVariant(5.0) << "000001" << 5.0 << 45.0;
+        QTest::newRow("other product untouched") << "xdd" << "000001" << "B100" << QVariant(5.0) << "000001" << 5.0 << 45.0;
+        QTest::newRow("line without order") << "xdd" << "000001" << "A001" << QVariant(5.0) << "" << 5.0 << 45.0;
+        QTest::newRow("receipt line raised") << "cginD" << "000009" << "A001" << QVariant(0.0) << "000009" << 10.0 << 40.0;
+        QTest::newRow("receipt of other product") << "cginD" << "000009" << "B100" << QVariant(0.0) << "000009" << 0.0 << 50.0;
+    }
+    void movementsAgainstOrdersAndReceipts()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, orderOnTable);
+        QFETCH(QString, productOnTable);
+        QFETCH(QVariant, deliveredBefore);
+        QFETCH(QString, lineOrder);
+        const QSqlDatabase db = m_db->db();
+        addOrderLine(db, table, orderOnTable, productOnTable, 50, deliveredBefore);
+        const QVariant number = lineOrder.isEmpty() ? QVariant() : QVariant(lineOrder);
+        if (table == QLatin1String("xdd"))
+            addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5, number, QVariant());
+        else
+            addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5, QVariant(), number);
+
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+
+        QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT 送货数量, 剩余数量 FROM %1").arg(table));
+        QVERIFY(row.next());
+        QTEST(row.value(0).toDouble(), "delivered");
+        // An untouched line keeps its 剩余数量 as it was stored: 数量 − 送货数量.
+        QTEST(row.isNull(1) ? 50.0 - row.value(0).toDouble() : row.value(1).toDouble(), "remaining");
+    }
+
+    void numberRules_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("handTyped");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("alreadyStored");
+        QTest::addColumn<Posting::Outcome>("outcome");
+        QTest::addColumn<QString>("stored");  // the new note's number, empty for none
+        QTest::addColumn<int>("counterAfter"); // from 7
+        QTest::addColumn<bool>("clearNumber");
+        QTest::addColumn<QString>("message");
+        using O = Posting::Outcome;
+        QTest::newRow("shown matches counter") << false << false << "2024050007" << "" << O::Done << "2024050007" << 8 << false << "";
+        QTest::newRow("shown behind counter is corrected") << false << false << "2024050003" << "" << O::Done << "2024050007" << 8 << false << "";
+        QTest::newRow("number already stored") << false << false << "2024050007" << "2024050007" << O::NumberTaken << "" << 8 << false << "送货单号重复,进行自动修正!";
+        QTest::newRow("corrected number already stored") << false << false << "2024050003" << "2024050007" << O::NumberTaken << "" << 8 << false << "送货单号重复,进行自动修正!";
+        QTest::newRow("empty number") << false << false << "" << "" << O::Refused << "" << 7 << false << "送货单号不能为空！";
+        QTest::newRow("hand-typed kept, counter still") << false << true << "HT-12" << "" << O::Done << "HT-12" << 7 << true << "";
+        QTest::newRow("hand-typed already stored") << false << true << "HT-12" << "HT-12" << O::NumberTaken << "" << 8 << false << "送货单号重复,进行自动修正!";
+        QTest::newRow("save: corrected") << true << false << "2024050003" << "" << O::Done << "2024050007" << 8 << false << "送货单已经保存!";
+        QTest::newRow("save: already stored is refused") << true << false << "2024050007" << "2024050007" << O::NumberTaken << "" << 8 << false << "送货单号重复,进行自动修正!";
+        QTest::newRow("save: hand-typed keeps the box") << true << true << "HT-12" << "" << O::Done << "HT-12" << 7 << false << "送货单已经保存!";
+        QTest::newRow("save: empty number") << true << false << "" << "" << O::Refused << "" << 7 << false << "送货单号没有生成，送货单不能保存，请跟软件客服联系！";
+    }
+    void numberRules()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, handTyped);
+        QFETCH(QString, shown);
+        QFETCH(QString, alreadyStored);
+        QFETCH(QString, stored);
+        const QSqlDatabase db = m_db->db();
+        setOption(db, QStringLiteral("是否生成单号"), handTyped ? 1 : 0);
+        if (!alreadyStored.isEmpty())
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称) VALUES (:n, '老客户')"), {{":n", alreadyStored}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5);
+
+        const Posting::Result r = save ? Posting::save(db, request(shown)) : Posting::print(db, request(shown));
+
+        QTEST(r.outcome, "outcome");
+        QTEST(r.message, "message");
+        QTEST(counter(db), "counterAfter");
+        QTEST(r.clearNumber, "clearNumber");
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 客户名称 = :k"), {{":k", kCustomer}}).toInt(),
+                 stored.isEmpty() ? 0 : 1);
+        if (!stored.isEmpty()) {
+            QCOMPARE(r.number, stored);
+            QCOMPARE(value(db, QStringLiteral("SELECT 送货单号 FROM shd WHERE 客户名称 = :k"), {{":k", kCustomer}}).toString(), stored);
+            QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shdsp WHERE 送货单号 = :n"), {{":n", stored}}).toInt(), 1);
+        } else {
+            // Refused or taken: nothing moved, the line keeps its quantity.
+            QCOMPARE(value(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A001'")).toDouble(), 100.0);
+            QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp")).toDouble(), 10.0);
+        }
+    }
+
+    void nonNumericTailPostsNothing()
+    {
+        const QSqlDatabase db = m_db->db();
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5);
+        QVERIFY_THROWS_EXCEPTION(CoreError, Posting::print(db, request(QStringLiteral("2024AB"))));
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 0);
+        QCOMPARE(counter(db), 7);
+        QCOMPARE(value(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A001'")).toDouble(), 100.0);
+    }
+
+    void printRequestChecks_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("numberStored");
+        QTest::addColumn<bool>("onlyWithQuantity");
+        QTest::addColumn<QVariant>("quantity");
+        QTest::addColumn<Posting::Outcome>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("counterAfter");
+        using O = Posting::Outcome;
+        QTest::newRow("ready") << "2024050007" << false << false << QVariant(1.0) << O::Done << "" << 7;
+        QTest::newRow("empty number") << "" << false << false << QVariant(1.0) << O::Refused << "送货单号不能为空！" << 7;
+        QTest::newRow("stored number moves the counter") << "2024050007" << true << false << QVariant(1.0) << O::NumberTaken << "送货单号重复,进行自动修正!" << 8;
+        QTest::newRow("lines without quantity count") << "2024050007" << false << false << QVariant() << O::Done << "" << 7;
+        QTest::newRow("only lines with quantity: none") << "2024050007" << false << true << QVariant() << O::Refused << "送货产品不能为空!" << 7;
+        QTest::newRow("only lines with quantity: zero") << "2024050007" << false << true << QVariant(0.0) << O::Refused << "送货产品不能为空!" << 7;
+    }
+    void printRequestChecks()
+    {
+        QFETCH(QString, shown);
+        QFETCH(bool, numberStored);
+        QFETCH(bool, onlyWithQuantity);
+        QFETCH(QVariant, quantity);
+        const QSqlDatabase db = m_db->db();
+        setOption(db, QStringLiteral("有数量"), onlyWithQuantity ? 1 : 0);
+        if (numberStored)
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号) VALUES (:n)"), {{":n", shown}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), quantity, 5);
+        const Posting::Result r = Posting::checkPrintRequest(db, m_psid, shown);
+        QTEST(r.outcome, "outcome");
+        QTEST(r.message, "message");
+        QTEST(counter(db), "counterAfter");
+    }
+
+    void noLinesIsRefused()
+    {
+        const QSqlDatabase db = m_db->db();
+        const Posting::Result r = Posting::print(db, request(QStringLiteral("2024050007")));
+        QCOMPARE(r.outcome, Posting::Outcome::Refused);
+        QCOMPARE(r.message, QStringLiteral("送货产品不能为空!"));
+        QCOMPARE(counter(db), 7);
+    }
+
+    void quantityOnlyAndDeleteOptions_data()
+    {
+        QTest::addColumn<bool>("onlyWithQuantity");
+        QTest::addColumn<bool>("deleteLines");
+        QTest::addColumn<int>("previewLines");
+        QTest::addColumn<int>("linesLeft");
+        QTest::newRow("all lines, keep") << false << false << 3 << 3;
+        QTest::newRow("all lines, delete") << false << true << 3 << 0;
+        QTest::newRow("quantity only, keep") << true << false << 1 << 3;
+        QTest::newRow("quantity only, delete") << true << true << 1 << 0;
+    }
+    void quantityOnlyAndDeleteOptions()
+    {
+        QFETCH(bool, onlyWithQuantity);
+        QFETCH(bool, deleteLines);
+        const QSqlDatabase db = m_db->db();
+        setOption(db, QStringLiteral("有数量"), onlyWithQuantity ? 1 : 0);
+        setOption(db, QStringLiteral("是否删除"), deleteLines ? 1 : 0);
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 2, 5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), 0, 0.5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), none(), 0.5);
+        const int otherPsid = addCustomer(db, QStringLiteral("别家"));
+        addLine(db, otherPsid, QStringLiteral("别家"), QStringLiteral("A001"), 9, 5);
+
+        QTEST(int(Posting::preview(db, request(QStringLiteral("2024050007"))).lines.size()), "previewLines");
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 0);
+
+        const Posting::Result r = Posting::print(db, request(QStringLiteral("2024050007")));
+        QCOMPARE(r.outcome, Posting::Outcome::Done);
+        // The stored note holds every working line of the customer, whatever the preview showed.
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shdsp")).toInt(), 3);
+        QTEST(WorkingLines::count(db, kCustomer), "linesLeft");
+        QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp WHERE 客户名称 = '别家'")).toDouble(), 9.0);
+    }
+
+    void balanceCarriesAcrossNotes()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 上欠金额 = 100 WHERE psid = :p"), {{":p", m_psid}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 10, 5);
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"), shownBalance(db), 20)).outcome, Posting::Outcome::Done);
+
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), 4, 0.5);
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050008"), shownBalance(db), std::nullopt)).outcome,
+                 Posting::Outcome::Done);
+
+        QSqlQuery notes = Sql::exec(db, QStringLiteral("SELECT 上欠金额, 总金额, 本次收款, 累计欠款 FROM shd ORDER BY psid"));
+        QVERIFY(notes.next());
+        QCOMPARE(notes.value(0).toDouble(), 100.0);
+        QCOMPARE(notes.value(3).toDouble(), 130.0);
+        QVERIFY(notes.next());
+        QCOMPARE(notes.value(0).toDouble(), 130.0);
+        QCOMPARE(notes.value(1).toDouble(), 2.0);
+        QVERIFY(notes.isNull(2));
+        QCOMPARE(notes.value(3).toDouble(), 132.0);
+        QCOMPARE(shownBalance(db), std::optional<double>(132.0));
+    }
+
+    void newProductsAppended_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<int>("products");
+        QTest::newRow("on") << true << 3;
+        QTest::newRow("off") << false << 2;
+    }
+    void newProductsAppended()
+    {
+        QFETCH(bool, append);
+        const QSqlDatabase db = m_db->db();
+        setOption(db, QStringLiteral("是否追加"), append ? 1 : 0);
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 1, 5);
+        const int typed = addLine(db, m_psid, kCustomer, QStringLiteral(" N9 "), 2, 7.5);
+        Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 名称 = '新款水杯500ml', 类别 = '杯' WHERE id = :id"), {{":id", typed}});
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+        QTEST(value(db, QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), "products");
+        if (append) {
+            QSqlQuery p = Sql::exec(db, QStringLiteral("SELECT 名称, 售价, 类别, 客户名称, 拼音码 FROM sp WHERE 商品编号 = 'N9'"));
+            QVERIFY(p.next());
+            QCOMPARE(p.value(1).toDouble(), 7.5);
+            QCOMPARE(p.value(2).toString(), QStringLiteral("杯"));
+            QCOMPARE(p.value(3).toString(), kCustomer);
+            QCOMPARE(p.value(4).toString(), QStringLiteral("xksb500ml"));
+            // Appended once, found again by its trimmed code next time.
+            addLine(db, m_psid, kCustomer, QStringLiteral("N9"), 1, 7.5);
+            Posting::print(db, request(QStringLiteral("2024050008")));
+            QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), 3);
+        }
+    }
+
+    void reportVariables_data()
+    {
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        using O = ReportVariables::Origin;
+        QTest::newRow("maker by login name") << int(O::EntryPrint) << "标准" << "kdr" << "张三";
+        QTest::newRow("firm name 2") << int(O::EntryPrint) << "标准" << "gsmc" << "简称公司";
+        QTest::newRow("year digits") << int(O::EntryPrint) << "标准" << "yy" << "24";
+        QTest::newRow("month digits") << int(O::EntryPrint) << "标准" << "mm" << "05";
+        QTest::newRow("day digits") << int(O::EntryPrint) << "标准" << "dd" << "06";
+        QTest::newRow("web, print") << int(O::EntryPrint) << "标准" << "wz" << "网址:www.example.cn";
+        QTest::newRow("web, preview") << int(O::EntryPreview) << "标准" << "wz" << "网址: www.example.cn";
+        QTest::newRow("web, register") << int(O::Register) << "标准" << "wz" << "网址：www.example.cn";
+        QTest::newRow("qq, preview") << int(O::EntryPreview) << "标准" << "qq" << "QQ:12345";
+        QTest::newRow("phone") << int(O::EntryPrint) << "标准" << "dhcz" << "电话: 0769-1";
+        QTest::newRow("english only for its formats") << int(O::EntryPrint) << "标准" << "ywmc" << "";
+        QTest::newRow("english name") << int(O::EntryPrint) << "朔云科技格式(不打单价)" << "ywmc" << "Example Ltd";
+        QTest::newRow("barcode number") << int(O::EntryPrint) << "栖桐塑胶格式" << "shdbc" << "2024050007";
+        QTest::newRow("total") << int(O::EntryPrint) << "标准" << "xje" << "￥52.00";
+    }
+    void reportVariables()
+    {
+        QFETCH(int, origin);
+        QFETCH(QString, format);
+        QFETCH(QString, object);
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("UPDATE 销货单位 SET 中文简称 = '简称公司', 英文名称 = 'Example Ltd', 公司网址 = 'www.example.cn', "
+                                     "qq = '12345', 公司电话 = '0769-1', 打印用户名 = 1, 小数位数 = 3"));
+        ReportVariables::Inputs in;
+        in.origin = ReportVariables::Origin(origin);
+        in.formatName = format;
+        in.number = QStringLiteral("2024050007");
+        in.dateText = QStringLiteral("2024年05月06日");
+        in.total = 52;
+        in.companyChoice = QStringLiteral("公司名称2");
+        in.loginName = QStringLiteral("张三");
+        in.broughtForward = 10;
+        const ReportVariables vars = ReportVariables::build(SettingsRow::load(db), in);
+        QTEST(vars.texts.value(object), "text");
+        QCOMPARE(vars.required.contains(QStringLiteral("shdbc")), format == QStringLiteral("栖桐塑胶格式"));
+        QCOMPARE(vars.numberFormat, QStringLiteral("%2.3n"));
+        // Only the boxes that hold a number are printed.
+        QCOMPARE(vars.balanceTexts.keys(), QStringList{QStringLiteral("sqje")});
+        QVERIFY(vars.hidden.isEmpty());
+    }
+
+    void formatRefusals()
+    {
+        QCOMPARE(Posting::formatRefusal(QStringLiteral("客户对账单")), QStringLiteral("客户对账单在统计报表打印！"));
+        QCOMPARE(Posting::formatRefusal(QString()), QStringLiteral("请先选择打印报表格式"));
+        QVERIFY(Posting::formatRefusal(QStringLiteral("标准格式")).isEmpty());
+    }
+
+private:
+    static QVariant none() { return nullNumber(); }
+
+    Posting::Request request(const QString &number, std::optional<double> broughtForward = std::nullopt,
+                             std::optional<double> received = std::nullopt) const
+    {
+        Posting::Request r;
+        r.customerPsid = m_psid;
+        r.shownNumber = number;
+        r.date = kToday;
+        r.broughtForward = broughtForward;
+        r.received = received;
+        r.formatName = QStringLiteral("标准格式");
+        r.loginName = QStringLiteral("张三");
+        r.now = QDateTime(kToday, QTime(9, 30));
+        return r;
+    }
+
+    std::optional<double> shownBalance(const QSqlDatabase &db) const
+    {
+        const QVariant v = value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}});
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+
+    static void addOrderLine(const QSqlDatabase &db, const QString &table, const QString &order, const QString &product,
+                             double quantity, const QVariant &delivered)
+    {
+        Sql::exec(db, QStringLiteral("INSERT INTO %1 (订单号, 产品编号, 数量, 送货数量, 剩余数量) VALUES (:o, :p, :q, :d, :r)").arg(table),
+                  {{":o", order}, {":p", product}, {":q", quantity}, {":d", delivered},
+                   {":r", quantity - delivered.toDouble()}});
+    }
+
+    std::unique_ptr<TempDatabase> m_db;
+    int m_psid = 0;
+};
+
+QTEST_GUILESS_MAIN(TestPosting)
+#include "tst_posting.moc"
