@@ -1,0 +1,40 @@
+// Posts notes in a loop until the crash test kills it; prints "posting N" and "posted N" around each.
+#include "PostingScenario.h"
+
+#include "core/db/Database.h"
+#include "core/db/TransactionGuard.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: posting_crasher FOLDER SEED\n");
+        return 2;
+    }
+    const QSqlDatabase db = Database::open(QString::fromLocal8Bit(argv[1]), QStringLiteral("crasher"));
+    QRandomGenerator rng(QByteArray(argv[2]).toUInt());
+    const QList<PostingScenario::Customer> customers = PostingScenario::customers(db);
+    for (int i = 0;; ++i) {
+        const PostingScenario::Customer &customer = customers.at(int(rng.bounded(customers.size())));
+        {
+            // Typing is one commit, so most of the child's time goes to postings, where kills matter.
+            TransactionGuard typing(db);
+            PostingScenario::typeLines(db, customer, rng);
+            typing.commit();
+        }
+        const Posting::Request request = PostingScenario::requestFor(db, customer, rng);
+        std::printf("posting %d\n", i);
+        std::fflush(stdout);
+        const bool print = rng.bounded(4) != 0;
+        const Posting::Result r = print ? Posting::print(db, request) : Posting::save(db, request);
+        if (r.outcome != Posting::Outcome::Done) {
+            std::fprintf(stderr, "posting refused: %s\n", qPrintable(r.message));
+            return 1;
+        }
+        std::printf("posted %d\n", i);
+        std::fflush(stdout);
+    }
+}
