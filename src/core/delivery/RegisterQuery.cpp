@@ -1,0 +1,180 @@
+#include "core/delivery/RegisterQuery.h"
+
+#include "core/db/Sql.h"
+
+#include <QRegularExpression>
+
+QString BoundSql::fullText() const
+{
+    QString text = sql;
+    if (!orderBy.isEmpty())
+        text += QStringLiteral(" ORDER BY ") + orderBy;
+    if (limit > 0)
+        text += QStringLiteral(" LIMIT %1").arg(limit);
+    return text;
+}
+
+namespace RegisterQuery {
+
+namespace {
+
+QString like(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+struct Column
+{
+    const char *param;
+    QString name;
+};
+
+// The twelve columns of the free-text search, with their parameter names.
+const QList<Column> &searchColumns()
+{
+    static const QList<Column> columns = {
+        {":rq", QStringLiteral("日期")},       {":sno", QStringLiteral("送货单号")},
+        {":khmc", QStringLiteral("客户名称")}, {":zt", QStringLiteral("状态")},
+        {":qhry", QStringLiteral("签回人员")}, {":shcp", QStringLiteral("送货车牌")},
+        {":shdz", QStringLiteral("送货地址")}, {":lxdh", QStringLiteral("联系电话")},
+        {":kdry", QStringLiteral("开单人员")}, {":ywy", QStringLiteral("业务员")},
+        {":lrry", QStringLiteral("录入人员")}, {":bz", QStringLiteral("备注")},
+    };
+    return columns;
+}
+
+} // namespace
+
+QDate parseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?(\\s.*)?$"));
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    if (match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (trimmed.size() == 8)
+        return QDate::fromString(trimmed, QStringLiteral("yyyyMMdd"));
+    return QDate();
+}
+
+BoundSql where(const RegisterFilter &filter)
+{
+    BoundSql clause;
+    QStringList parts;
+    const QList<Column> &columns = searchColumns();
+    if (filter.freeText.isEmpty()) {
+        // "%%" matches any non-null value: the same rows, without twelve pattern tests per note.
+        QStringList names;
+        for (const Column &column : columns)
+            names << column.name;
+        parts << QStringLiteral("(COALESCE(%1) IS NOT NULL)").arg(names.join(QStringLiteral(", ")));
+    } else {
+        QStringList tests;
+        for (const Column &column : columns) {
+            tests << QStringLiteral("%1 LIKE %2").arg(column.name, QLatin1String(column.param));
+            clause.bind(QLatin1String(column.param), like(filter.freeText));
+        }
+        parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+
+    // Both ends or none; the end day is counted whole even when 日期2 carries a time.
+    const QDate from = parseDate(filter.dateFrom);
+    const QDate to = parseDate(filter.dateTo);
+    if (!filter.dateFrom.isEmpty() && !filter.dateTo.isEmpty() && from.isValid() && to.isValid()) {
+        parts << QStringLiteral("(日期2 >= :srq) AND (日期2 < :trq)");
+        clause.bind(QStringLiteral(":srq"), from.toString(Qt::ISODate));
+        clause.bind(QStringLiteral(":trq"), to.addDays(1).toString(Qt::ISODate));
+    }
+
+    const auto optional = [&](const QString &text, const QString &column, const QString &param) {
+        if (text.isEmpty())
+            return;
+        parts << QStringLiteral("(%1 LIKE %2)").arg(column, param);
+        clause.bind(param, like(text));
+    };
+    optional(filter.customer, QStringLiteral("客户名称"), QStringLiteral(":skh"));
+    optional(filter.vehicle, QStringLiteral("送货车牌"), QStringLiteral(":scp"));
+    optional(filter.status, QStringLiteral("状态"), QStringLiteral(":szt"));
+    optional(filter.signer, QStringLiteral("签回人员"), QStringLiteral(":sqh"));
+    optional(filter.maker, QStringLiteral("开单人员"), QStringLiteral(":skd"));
+    optional(filter.salesman, QStringLiteral("业务员"), QStringLiteral(":syw"));
+    optional(filter.payment, QStringLiteral("收款方式"), QStringLiteral(":sk"));
+
+    clause.sql = parts.join(QStringLiteral(" AND "));
+    return clause;
+}
+
+BoundSql filter(const RegisterFilter &filter)
+{
+    BoundSql query = where(filter);
+    query.sql = QStringLiteral("SELECT * FROM shd WHERE ") + query.sql;
+    // psid breaks ties between notes that share a number, so paging is stable.
+    query.orderBy = QStringLiteral("送货单号 DESC, psid DESC");
+    return query;
+}
+
+BoundSql productSearch(const QString &text)
+{
+    BoundSql query;
+    query.sql = QStringLiteral(
+        "SELECT shd.* FROM shd INNER JOIN shdsp ON shd.送货单号 = shdsp.送货单号 "
+        "WHERE (shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg)");
+    query.orderBy = QStringLiteral("shd.送货单号 DESC, shd.psid DESC, shdsp.spid");
+    query.bind(QStringLiteral(":spno"), like(text));
+    query.bind(QStringLiteral(":mc"), like(text));
+    query.bind(QStringLiteral(":gg"), like(text));
+    return query;
+}
+
+BoundSql customerNotes(const QString &customerName, bool partialName)
+{
+    BoundSql query;
+    query.sql = partialName ? QStringLiteral("SELECT * FROM shd WHERE 客户名称 LIKE :kh")
+                            : QStringLiteral("SELECT * FROM shd WHERE 客户名称 = :kh");
+    query.orderBy = QStringLiteral("日期 DESC, 送货单号 DESC, psid DESC");
+    query.bind(QStringLiteral(":kh"), customerName);
+    return query;
+}
+
+BoundSql latest()
+{
+    BoundSql query;
+    query.sql = QStringLiteral("SELECT * FROM shd");
+    query.orderBy = QStringLiteral("日期 DESC, 送货单号 DESC, psid DESC");
+    query.limit = 200;
+    return query;
+}
+
+QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement)
+{
+    QSqlQuery query = Sql::prepare(db, statement.fullText());
+    for (const auto &[name, value] : statement.values)
+        query.bindValue(name, value);
+    Sql::execPrepared(query);
+    return query;
+}
+
+Totals totals(const QSqlDatabase &db, const BoundSql &listQuery)
+{
+    BoundSql sums = listQuery;
+    sums.orderBy.clear();
+    // A limited list sums only the rows it shows.
+    if (listQuery.limit > 0)
+        sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
+                       .arg(listQuery.fullText());
+    else
+        sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
+                       .arg(listQuery.sql);
+    sums.limit = 0;
+    QSqlQuery query = run(db, sums);
+    Totals result;
+    if (query.next()) {
+        result.notes = query.value(0).toInt();
+        result.delivered = Sql::toDouble(query.value(1));
+        result.received = Sql::toDouble(query.value(2));
+    }
+    return result;
+}
+
+} // namespace RegisterQuery

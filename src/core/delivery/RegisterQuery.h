@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/delivery/BoundSql.h"
+#include "core/delivery/RegisterFilter.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+// The register's statements, built from the query panel with bound values.
+namespace RegisterQuery {
+
+// Notes matching the panel, newest number first (no row limit; the list loads in pages).
+BoundSql filter(const RegisterFilter &filter);
+
+// Notes with a line whose code, name or specification holds the text, once per matching line.
+BoundSql productSearch(const QString &text);
+
+// The list shown when a customer is chosen elsewhere.
+BoundSql customerNotes(const QString &customerName, bool partialName = false);
+
+// The list before any query: the latest 200 notes.
+BoundSql latest();
+
+// The condition shared by the filter, the footer sums and the select-all mark.
+BoundSql where(const RegisterFilter &filter);
+
+// Reads a range edit's text as a date; an invalid QDate when it holds none.
+QDate parseDate(const QString &text);
+
+struct Totals
+{
+    int notes = 0;
+    double delivered = 0;  // 总金额 ("本次发货")
+    double received = 0;   // 本次收款
+};
+
+// Footer sums of everything a query lists, from one aggregate statement.
+Totals totals(const QSqlDatabase &db, const BoundSql &listQuery);
+
+QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement);
+
+} // namespace RegisterQuery

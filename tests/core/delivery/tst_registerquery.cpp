@@ -1,0 +1,225 @@
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "core/delivery/NoteListModel.h"
+#include "core/delivery/Register.h"
+#include "core/delivery/RegisterQuery.h"
+#include "support/NoteFixture.h"
+#include "support/TempDatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace NoteFixture;
+
+Q_DECLARE_METATYPE(RegisterFilter)
+
+// The register's query panel, product search, footer sums, select-all and the paged list.
+class TestRegisterQuery : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void prepare(const QSqlDatabase &db)
+    {
+        note(db, "S001", "甲公司", "已打印", {{"A1", 1.0}, {"B1", 2.0}},
+             {{"日期2", "2024-01-05"}, {"送货车牌", "粤A123"}, {"业务员", "王五"}, {"总金额", 10.0}, {"本次收款", 1.0}});
+        note(db, "S002", "乙商行", "已签回", {{"A1", 3.0}, {"A1", 1.0}},
+             {{"日期2", "2024-01-10 09:30:00"}, {"签回人员", "张三"}, {"收款方式", "现金"}, {"总金额", 20.0}});
+        note(db, "S003", "甲公司", "未打印", {{"C1", 1.0}},
+             {{"日期2", "2024-01-11"}, {"开单人员", "赵六"}, {"备注", "急件 ABC"}, {"总金额", 30.0}, {"本次收款", 5.0}});
+        note(db, "S004", "丙厂", "已作废", {}, {{"日期2", "2024-02-01"}, {"送货车牌", "粤B9"}, {"总金额", 40.0}});
+    }
+
+    static QStringList numbers(const QSqlDatabase &db, const BoundSql &statement)
+    {
+        QStringList result;
+        QSqlQuery query = RegisterQuery::run(db, statement);
+        while (query.next())
+            result << query.value("送货单号").toString();
+        return result;
+    }
+
+private slots:
+    void filter_data()
+    {
+        QTest::addColumn<RegisterFilter>("filter");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("nothing: all, newest first") << RegisterFilter{} << QStringList{"S004", "S003", "S002", "S001"};
+        RegisterFilter f;
+        f.freeText = "abc";
+        QTest::newRow("free text in remark, any case") << f << QStringList{"S003"};
+        f = {};
+        f.freeText = "张三";
+        QTest::newRow("free text in signer") << f << QStringList{"S002"};
+        f = {};
+        f.customer = "甲";
+        QTest::newRow("customer") << f << QStringList{"S003", "S001"};
+        f = {};
+        f.status = "已";
+        QTest::newRow("status") << f << QStringList{"S004", "S002", "S001"};
+        f = {};
+        f.vehicle = "粤A";
+        QTest::newRow("vehicle") << f << QStringList{"S001"};
+        f = {};
+        f.maker = "赵六";
+        QTest::newRow("maker") << f << QStringList{"S003"};
+        f = {};
+        f.salesman = "王";
+        QTest::newRow("salesman") << f << QStringList{"S001"};
+        f = {};
+        f.payment = "现金";
+        QTest::newRow("payment") << f << QStringList{"S002"};
+        f = {};
+        f.signer = "张";
+        QTest::newRow("signer") << f << QStringList{"S002"};
+        f = {};
+        f.dateFrom = "2024-01-06";
+        f.dateTo = "2024-01-10";
+        QTest::newRow("date range counts the end day whole") << f << QStringList{"S002"};
+        f.dateTo.clear();
+        QTest::newRow("one end limits nothing") << f << QStringList{"S004", "S003", "S002", "S001"};
+        f = {};
+        f.dateFrom = "2024/1/1";
+        f.dateTo = "2024年01月11日";
+        f.customer = "甲公司";
+        QTest::newRow("range with other date forms and customer") << f << QStringList{"S003", "S001"};
+        f = {};
+        f.freeText = "'; DROP TABLE shd; --";
+        QTest::newRow("quotes are plain text") << f << QStringList{};
+    }
+
+    void filter()
+    {
+        QFETCH(RegisterFilter, filter);
+        QFETCH(QStringList, expected);
+        TempDatabase temp;
+        prepare(temp.db());
+        QCOMPARE(numbers(temp.db(), RegisterQuery::filter(filter)), expected);
+        // The footer sums add up exactly the rows listed.
+        const RegisterQuery::Totals totals = RegisterQuery::totals(temp.db(), RegisterQuery::filter(filter));
+        QCOMPARE(totals.notes, expected.size());
+        double delivered = 0;
+        for (const QString &number : expected)
+            delivered += 10.0 * number.right(1).toInt();
+        QCOMPARE(totals.delivered, delivered);
+    }
+
+    void productSearchListsANoteOncePerMatchingLine()
+    {
+        TempDatabase temp;
+        prepare(temp.db());
+        QCOMPARE(numbers(temp.db(), RegisterQuery::productSearch("A1")), QStringList({"S002", "S002", "S001"}));
+        QCOMPARE(numbers(temp.db(), RegisterQuery::productSearch("C1名")), QStringList({"S003"}));
+        QCOMPARE(RegisterQuery::totals(temp.db(), RegisterQuery::productSearch("A1")).delivered, 50.0);
+    }
+
+    void selectAllMarksTheWholeFilterAndClearsEverything()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        {
+            TransactionGuard guard(db);
+            for (int i = 0; i < 450; ++i)
+                note(db, QString("T%1").arg(i, 4, 10, QChar('0')), "甲公司", "已打印");
+            guard.commit();
+        }
+        NoteListModel list(db);
+        RegisterFilter filter;
+        filter.customer = "甲公司";
+        list.setQuery(RegisterQuery::filter(filter));
+        QVERIFY(list.rowCount() < 452);
+
+        QCOMPARE(Register(db).markAll(filter), 452);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 452);
+        Register(db).clearMarks();
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+    }
+
+    void listLoadsInPagesAndSortsLoadedRows()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        NoteListModel list(db);
+        list.setPageSize(3);
+        list.setQuery(RegisterQuery::filter({}));
+        QCOMPARE(list.rowCount(), 3);
+        QVERIFY(list.canFetchMore());
+        list.fetchMore();
+        QCOMPARE(list.rowCount(), 4);
+        QVERIFY(!list.canFetchMore());
+        QCOMPARE(list.value(3, "送货单号").toString(), QString("S001"));
+
+        // The tester fetches on its own, so it joins once everything is loaded.
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.sort(list.column("总金额"), Qt::AscendingOrder);
+        QCOMPARE(list.value(0, "送货单号").toString(), QString("S001"));
+        QCOMPARE(list.value(3, "送货单号").toString(), QString("S004"));
+        QCOMPARE(list.data(list.index(0, list.column("状态")), Qt::BackgroundRole).value<QColor>(),
+                 QColor(166, 202, 240));
+    }
+
+    void latestListStopsAt200()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        {
+            TransactionGuard guard(db);
+            for (int i = 0; i < 230; ++i)
+                note(db, QString("L%1").arg(i, 4, 10, QChar('0')), "甲", "已打印");
+            guard.commit();
+        }
+        NoteListModel list(db);
+        list.setPageSize(64);
+        list.setQuery(RegisterQuery::latest());
+        while (list.canFetchMore())
+            list.fetchMore();
+        QCOMPARE(list.rowCount(), 200);
+        QCOMPARE(RegisterQuery::totals(db, RegisterQuery::latest()).notes, 200);
+    }
+
+    void inPlaceEditOfUnprintedNoteKeepsTheBalance()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        NoteListModel list(db);
+        list.setHeaderEditing(true);
+        list.setQuery(RegisterQuery::filter({}));
+        const int unprinted = list.rowOf(Sql::scalar(db, "SELECT psid FROM shd WHERE 送货单号 = 'S003'").toLongLong());
+        const int printed = list.rowOf(Sql::scalar(db, "SELECT psid FROM shd WHERE 送货单号 = 'S001'").toLongLong());
+
+        QVERIFY(list.setData(list.index(unprinted, list.column("上欠金额")), 100.5));
+        QCOMPARE(list.value(unprinted, "累计欠款").toDouble(), 125.5);
+        QCOMPARE(Sql::scalar(db, "SELECT 累计欠款 FROM shd WHERE 送货单号 = 'S003'").toDouble(), 125.5);
+        QVERIFY(list.setData(list.index(unprinted, list.column("本次收款")), QString()));
+        QCOMPARE(list.value(unprinted, "累计欠款").toDouble(), 130.5);
+        QVERIFY(list.setData(list.index(unprinted, list.column("备注")), "改"));
+        QCOMPARE(Sql::scalar(db, "SELECT 备注 FROM shd WHERE 送货单号 = 'S003'").toString(), QString("改"));
+
+        QVERIFY(!(list.flags(list.index(unprinted, list.column("总金额"))) & Qt::ItemIsEditable));
+        QVERIFY(!(list.flags(list.index(printed, list.column("上欠金额"))) & Qt::ItemIsEditable));
+        QVERIFY(!list.setData(list.index(printed, list.column("上欠金额")), 9.0));
+        QCOMPARE(Sql::scalar(db, "SELECT 上欠金额 FROM shd WHERE 送货单号 = 'S001'").toDouble(), 0.0);
+    }
+
+    void pendingMarksStayInTheList()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        NoteListModel list(db);
+        list.setMarking(true);
+        list.setQuery(RegisterQuery::filter({}));
+        const QModelIndex mark = list.index(1, list.column("选择"));
+        QVERIFY(list.setData(mark, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(list.data(mark, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(list.pendingMarks().value(list.psid(1)), true);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegisterQuery)
+#include "tst_registerquery.moc"
