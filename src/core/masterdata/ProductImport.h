@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/io/SheetImport.h"
 #include "core/io/SheetTable.h"
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 // Imports the product rows of a sheet into `sp`: a row whose 产品编号 exists is skipped and the
 // stored product left as it is; other rows are written as new products. Works in slices so a
 // screen can show progress and stay responsive; rows written before a failure stay written.
-class ProductImport
+class ProductImport : public SheetImport
 {
 public:
     // The message every import failure shows (caption "错误提示").
@@ -17,15 +20,14 @@ public:
     // Throws CoreError when a column the import needs is missing; nothing is written then.
     ProductImport(const QSqlDatabase &db, SheetTable table);
 
-    int total() const { return m_table.dataRowCount(); }
-    int done() const { return m_next; }
+    int total() const override { return m_table.dataRowCount(); }
+    int done() const override { return m_next; }
     int added() const { return m_added; }
     int skipped() const { return m_skipped; }
-    bool atEnd() const { return m_next >= total(); }
 
     // Imports up to maxRows more rows in one transaction. On a value that does not convert the rows
     // before it are committed and CoreError is thrown.
-    void importNext(int maxRows);
+    void importNext(int maxRows) override;
     // The whole sheet at once; progress(done, total) after each slice.
     void importAll(const std::function<void(int, int)> &progress = {});
 
