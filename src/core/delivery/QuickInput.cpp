@@ -6,6 +6,7 @@
 #include "core/delivery/LineArithmetic.h"
 #include "core/delivery/WorkingLines.h"
 #include "core/masterdata/PriceLevels.h"
+#include "core/masterdata/ProductSearch.h"
 
 #include <QSqlRecord>
 
@@ -37,15 +38,25 @@ QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &le
     const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
     if (!level)
         return {};
+    // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
+    const QString phrase = ProductSearch::ensureIndex(db) ? ProductSearch::matchPhrase(text) : QString();
+    const QString narrowed = phrase.isEmpty()
+        ? QString()
+        : QStringLiteral("编号 IN (SELECT rowid FROM sp_search WHERE sp_search MATCH :phrase) AND ");
     // The column names come from the fixed level table; the typed text is always bound.
     const QString sql = QStringLiteral(
-        "SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp "
-        "WHERE 商品编号 LIKE :bh OR 条码 LIKE :tm OR 名称 LIKE :mc OR 拼音码 LIKE :pym OR 五笔码 LIKE :wbm "
+        "SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp WHERE %3"
+        "(商品编号 LIKE :bh OR 条码 LIKE :tm OR 名称 LIKE :mc OR 拼音码 LIKE :pym OR 五笔码 LIKE :wbm) "
         "ORDER BY 编号 LIMIT :lim")
-        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName));
+        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), narrowed);
     const QString pattern = u'%' + text + u'%';
-    QSqlQuery query = Sql::exec(db, sql, {{":bh", pattern}, {":tm", pattern}, {":mc", pattern}, {":pym", pattern},
-                                          {":wbm", pattern}, {":lim", limit}});
+    QSqlQuery query = Sql::prepare(db, sql);
+    if (!phrase.isEmpty())
+        query.bindValue(QStringLiteral(":phrase"), phrase);
+    for (const char *name : {":bh", ":tm", ":mc", ":pym", ":wbm"})
+        query.bindValue(QString::fromLatin1(name), pattern);
+    query.bindValue(QStringLiteral(":lim"), limit);
+    Sql::execPrepared(query);
     QList<Match> matches;
     while (query.next()) {
         Match match;

@@ -40,6 +40,8 @@ private slots:
                         QStringLiteral("lsd"), QString()});
         addProduct(db, {QStringLiteral("C7"), QStringLiteral("铁钉"), 0.2, 0.18, 0.1, 0.08, none, QString(),
                         QStringLiteral("td"), QString()});
+        addProduct(db, {QStringLiteral("D6"), QStringLiteral("M6\"螺栓"), 0.3, 0.3, 0.1, 0.1, none, QString(),
+                        QStringLiteral("M6\"ls"), QString()});
     }
     void cleanup() { m_db.reset(); }
 
@@ -136,6 +138,8 @@ private slots:
         QTest::newRow("name part of two") << "钉" << QuickInput::Outcome::Ambiguous << "";
         QTest::newRow("name of two") << "红苹果" << QuickInput::Outcome::Ambiguous << "";
         QTest::newRow("nothing") << "不存在" << QuickInput::Outcome::NotFound << "";
+        QTest::newRow("quote in the name") << "6\"螺" << QuickInput::Outcome::Added << "D6";
+        QTest::newRow("underscore is a wildcard as ever") << "D_" << QuickInput::Outcome::Added << "D6";
     }
     void quickInputMatching()
     {
@@ -146,6 +150,26 @@ private slots:
         QFETCH(QString, code);
         QCOMPARE(WorkingLines::count(db, QStringLiteral("华南五金")), code.isEmpty() ? 0 : 1);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 商品编号 FROM cust_sp")).toString(), code);
+    }
+
+    void searchFollowsProductEdits()
+    {
+        const QSqlDatabase db = m_db->db();
+        const auto codes = [&db](const QString &text) {
+            QStringList list;
+            for (const QuickInput::Match &m : QuickInput::find(db, text, QStringLiteral("售价1"), 5))
+                list << m.code;
+            return list;
+        };
+        QCOMPARE(codes(QStringLiteral("苹果")), (QStringList{QStringLiteral("A001"), QStringLiteral("A002")}));
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '青苹果汁', 拼音码 = 'qpgz', 库存 = 5 WHERE 商品编号 = 'A002'"));
+        Sql::exec(db, QStringLiteral("DELETE FROM sp WHERE 商品编号 = 'A001'"));
+        addProduct(db, {QStringLiteral("E1"), QStringLiteral("苹果醋"), 1, 1, 1, 1, none, QString(), QStringLiteral("pgc"), QString()});
+        QCOMPARE(codes(QStringLiteral("青苹果")), QStringList{QStringLiteral("A002")});
+        QCOMPARE(codes(QStringLiteral("红苹果")), QStringList{});
+        QCOMPARE(codes(QStringLiteral("hpgj")), QStringList{});
+        QCOMPARE(codes(QStringLiteral("苹果")), (QStringList{QStringLiteral("A002"), QStringLiteral("E1")}));
+        QCOMPARE(codes(QStringLiteral("PGC")), QStringList{QStringLiteral("E1")});
     }
 
     void quickInputNewLine_data()

@@ -1,0 +1,130 @@
+// Quick input and posting on the benchmark database (100,000 products, 20,000 customers, 200,000 notes).
+#include "BenchDatabase.h"
+
+#include "core/delivery/NoteNumber.h"
+#include "core/delivery/Posting.h"
+#include "core/delivery/QuickInput.h"
+#include "core/delivery/WorkingLines.h"
+#include "core/masterdata/ProductSearch.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QSqlDatabase benchDb()
+{
+    static const QString folder = BenchDatabase::copyTo(QDir::tempPath() + QStringLiteral("/qinghe-bench-posting"));
+    static QSqlDatabase db = [] {
+        QSqlDatabase opened = Database::open(folder, QStringLiteral("bench-posting"));
+        ProductSearch::ensureIndex(opened);
+        return opened;
+    }();
+    return db;
+}
+
+struct Customer
+{
+    int psid;
+    QString name;
+    QString level;
+};
+
+Customer someCustomer(const QSqlDatabase &db)
+{
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT psid, 客户名称, 客户价格 FROM cust WHERE 客户价格 <> '' ORDER BY psid LIMIT 1 OFFSET 777"));
+    q.next();
+    return {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+}
+
+void lookup(benchmark::State &state, const QString &text)
+{
+    const QSqlDatabase db = benchDb();
+    const QString level = someCustomer(db).level;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuickInput::find(db, text, level, 2));
+}
+
+// A code, a barcode, pinyin initials shared by many products, and text that matches nothing.
+void BM_QuickInputLookup_Code(benchmark::State &state) { lookup(state, QStringLiteral("SP054321")); }
+void BM_QuickInputLookup_Barcode(benchmark::State &state) { lookup(state, QStringLiteral("6900000543214")); }
+void BM_QuickInputLookup_Pinyin(benchmark::State &state) { lookup(state, QStringLiteral("bxgls")); }
+void BM_QuickInputLookup_NoMatch(benchmark::State &state) { lookup(state, QStringLiteral("不存在的商品")); }
+// Two characters are too short for the index: the worst case reads every product.
+void BM_QuickInputLookup_ShortNoMatch(benchmark::State &state) { lookup(state, QStringLiteral("无有")); }
+
+// The whole quick input as the clerk feels it: lookup plus the new or increased line.
+void BM_QuickInputAdd(benchmark::State &state)
+{
+    const QSqlDatabase db = benchDb();
+    const Customer c = someCustomer(db);
+    QRandomGenerator rng(1);
+    for (auto _ : state) {
+        const QString code = QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
+        benchmark::DoNotOptimize(QuickInput::add(db, {c.name, c.psid, c.level, code, QStringLiteral("2")}));
+    }
+    WorkingLines::removeAll(db, c.name);
+}
+
+// Fifty working lines, some from a sales order and a goods receipt, then print-posting or saving.
+void posting(benchmark::State &state, bool print)
+{
+    const QSqlDatabase db = benchDb();
+    const Customer c = someCustomer(db);
+    QSqlQuery orderLine = Sql::exec(db, QStringLiteral("SELECT 订单号, 产品编号 FROM xdd LIMIT 1"));
+    orderLine.next();
+    const QString orderNo = orderLine.value(0).toString();
+    const QString orderProduct = orderLine.value(1).toString();
+    QRandomGenerator rng(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorkingLines::removeAll(db, c.name);
+        for (int i = 0; i < 50; ++i) {
+            const bool fromOrder = i % 10 == 0;
+            const QString code = fromOrder ? orderProduct
+                                           : QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
+            Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 数量, 售价, 金额, 订单号) "
+                                         "VALUES (:p, :k, :bh, '商品', 3, 2.5, 7.5, :dd)"),
+                      {{":p", c.psid}, {":k", c.name}, {":bh", code}, {":dd", fromOrder ? QVariant(orderNo) : QVariant()}});
+        }
+        Posting::Request r;
+        r.customerPsid = c.psid;
+        r.shownNumber = NoteNumber::nextShown(db)->number;
+        r.date = QDate::currentDate();
+        r.loginName = QStringLiteral("bench");
+        r.formatName = QStringLiteral("标准格式");
+        state.ResumeTiming();
+        Posting::Result result = print ? Posting::print(db, r) : Posting::save(db, r);
+        // The generated notes may hold the shown number already: take the next one, as the clerk would.
+        while (result.outcome == Posting::Outcome::NumberTaken) {
+            r.shownNumber = NoteNumber::nextShown(db)->number;
+            result = print ? Posting::print(db, r) : Posting::save(db, r);
+        }
+        if (result.outcome != Posting::Outcome::Done)
+            state.SkipWithError(qPrintable(result.message));
+    }
+}
+
+void BM_Posting50Lines_Print(benchmark::State &state) { posting(state, true); }
+void BM_Posting50Lines_Save(benchmark::State &state) { posting(state, false); }
+
+} // namespace
+
+BENCHMARK(BM_QuickInputLookup_Code)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputLookup_Barcode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputLookup_Pinyin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputLookup_NoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputLookup_ShortNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting50Lines_Print)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting50Lines_Save)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A substring index over the searched columns of sp (code, barcode, name, pinyin, five-stroke),
+// so a quick input finds its product among a hundred thousand without reading them all.
+namespace ProductSearch {
+
+// Creates the index and the triggers that keep it current when they are missing, and fills it.
+// Only on SQLite; returns whether the index is there to use.
+bool ensureIndex(const QSqlDatabase &db);
+
+// The MATCH text selecting rows whose searched columns contain text, or an empty string when the
+// index cannot narrow it down (shorter than three characters, or holding LIKE wildcards).
+QString matchPhrase(const QString &text);
+
+} // namespace ProductSearch
