@@ -59,13 +59,17 @@ QStringList dump(const QSqlDatabase &db)
     while (t.next())
         tables << t.value(0).toString();
     for (const QString &table : tables) {
-        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        // Sorted rows: some index tables have no rowid to order by.
+        QStringList tableRows;
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
         while (q.next()) {
             QStringList fields;
             for (int i = 0; i < q.record().count(); ++i)
                 fields << (q.isNull(i) ? QStringLiteral("∅") : q.value(i).toString());
-            rows << table + u':' + fields.join(u'|');
+            tableRows << table + u':' + fields.join(u'|');
         }
+        tableRows.sort();
+        rows << tableRows;
     }
     return rows;
 }
