@@ -629,8 +629,9 @@ const QStringList &Schema::statements()
             "CREATE INDEX ix_wlog_8 ON wlog (日期)"),
         QStringLiteral(
             "CREATE INDEX ix_bbmc_9 ON bbmc (报表名称)"),
+        // With the customer beside the number, the register's customer filter walks the index alone.
         QStringLiteral(
-            "CREATE INDEX ix_shd_10 ON shd (送货单号)"),
+            "CREATE INDEX ix_shd_10 ON shd (送货单号, 客户名称)"),
         QStringLiteral(
             "CREATE INDEX ix_shd_11 ON shd (客户名称)"),
         QStringLiteral(
@@ -665,6 +666,9 @@ const QStringList &Schema::statements()
             "CREATE INDEX ix_xzcp_26 ON xzcp (商品编号)"),
         QStringLiteral(
             "CREATE INDEX ix_hztemp_27 ON hztemp (客户名称)"),
+        // The register's first list is the newest notes by date, then number.
+        QStringLiteral(
+            "CREATE INDEX ix_shd_28 ON shd (日期, 送货单号)"),
         QStringLiteral(
             "CREATE VIEW dd AS "
             "SELECT l.订单号, l.产品编号, l.产品名称, l.规格, l.颜色, l.项次, l.产品料号, l.单位, "

@@ -114,12 +114,15 @@ BoundSql filter(const RegisterFilter &filter)
     return query;
 }
 
-BoundSql productSearch(const QString &text)
+BoundSql productSearch(const QString &text, const QSqlDatabase &db)
 {
     BoundSql query;
+    // SQLite keeps the order of a CROSS JOIN: scanning the lines once beats probing them per note.
+    const bool sqlite = !db.isValid() || db.driverName() == QLatin1String("QSQLITE");
     query.sql = QStringLiteral(
-        "SELECT shd.* FROM shd INNER JOIN shdsp ON shd.送货单号 = shdsp.送货单号 "
-        "WHERE (shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg)");
+        "SELECT shd.* FROM shdsp %1 shd ON shd.送货单号 = shdsp.送货单号 "
+        "WHERE (shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg)")
+        .arg(sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN"));
     query.orderBy = QStringLiteral("shd.送货单号 DESC, shd.psid DESC, shdsp.spid");
     query.bind(QStringLiteral(":spno"), like(text));
     query.bind(QStringLiteral(":mc"), like(text));

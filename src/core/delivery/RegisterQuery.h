@@ -13,7 +13,7 @@ namespace RegisterQuery {
 BoundSql filter(const RegisterFilter &filter);
 
 // Notes with a line whose code, name or specification holds the text, once per matching line.
-BoundSql productSearch(const QString &text);
+BoundSql productSearch(const QString &text, const QSqlDatabase &db = QSqlDatabase());
 
 // The list shown when a customer is chosen elsewhere.
 BoundSql customerNotes(const QString &customerName, bool partialName = false);
