@@ -1,4 +1,5 @@
 #include "core/app/AppContext.h"
+#include "core/app/SingleInstance.h"
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
 #include "ui/app/AppTitle.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -22,9 +24,24 @@ int main(int argc, char *argv[])
                                  QStringLiteral("程序文件夹（数据库 trfp.mdb、界面布局和备份所在），默认为程序所在文件夹。"),
                                  QStringLiteral("folder"));
     parser.addOption(dirOption);
+    // For tests: where the single-copy lock lives, and refusing a second copy without a box.
+    QCommandLineOption lockOption(QStringLiteral("instance-lock-dir"), QString(), QStringLiteral("folder"));
+    lockOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(lockOption);
+    QCommandLineOption unattendedOption(QStringLiteral("unattended"));
+    unattendedOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(unattendedOption);
     parser.process(app);
     const QString programFolder =
         parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
+
+    SingleInstance instance(parser.value(lockOption));
+    if (!instance.acquire()) {
+        std::fputs(qPrintable(SingleInstance::alreadyRunningMessage() + u'\n'), stderr);
+        if (!parser.isSet(unattendedOption))
+            QMessageBox::critical(nullptr, AppTitle::text(), SingleInstance::alreadyRunningMessage());
+        return 1;
+    }
 
     int result = 0;
     {
@@ -39,7 +56,7 @@ int main(int argc, char *argv[])
         MainWindow window(&context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
-            window.showMaximized();
+            window.start();
             result = app.exec();
         }
     }

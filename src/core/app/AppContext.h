@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ScreenCaptions.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +26,10 @@ public:
     QVariant userId() const { return m_userId; }
     void setUser(const QVariant &userId, const QString &loginName, const QString &right);
 
+    // The firm's captions as read at start-up; a save in setlm_Form shows from the next start.
+    const ScreenCaptions &captions() const { return m_captions; }
+    void setCaptions(const ScreenCaptions &captions) { m_captions = captions; }
+
     // Writes one work-log line under the logged-in name.
     void log(const QString &action) const;
 
@@ -40,4 +46,5 @@ private:
     QString m_loginName;
     QString m_userRight;
     QVariant m_userId;
+    ScreenCaptions m_captions;
 };
