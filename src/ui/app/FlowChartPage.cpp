@@ -88,7 +88,10 @@ void FlowChartPage::resizeEvent(QResizeEvent *event)
 void FlowChartPage::placeButtons()
 {
     const QSize size(130, 82);
-    const QRect area = rect().adjusted(20, 20, -20, -20);
+    // On a wide screen the chart keeps a readable size, centred.
+    QRect area = rect().adjusted(20, 20, -20, -20);
+    area.setSize(area.size().boundedTo(QSize(1180, 640)));
+    area.moveCenter(rect().center());
     for (const Box &box : boxes) {
         QToolButton *button = m_buttons.value(QLatin1String(box.name));
         const QPoint centre(area.left() + int(area.width() * box.x), area.top() + int(area.height() * box.y));

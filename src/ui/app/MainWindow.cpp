@@ -321,6 +321,10 @@ void MainWindow::buildStatusBar()
     m_weekday->setObjectName(QStringLiteral("wk"));
     m_user = new QLabel(bar);
     m_user->setObjectName(QStringLiteral("czyh"));
+    for (QLabel *pane : {m_clock, m_weekday, m_user}) {
+        pane->setFrameShape(QFrame::StyledPanel);
+        pane->setContentsMargins(6, 0, 6, 0);
+    }
     bar->addWidget(m_clock);
     bar->addWidget(m_weekday);
     bar->addWidget(m_user, 1);

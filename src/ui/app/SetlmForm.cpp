@@ -31,7 +31,7 @@ QLineEdit *nameEdit(QWidget *parent, const QString &column)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(column);
-    edit->setMinimumWidth(140);
+    edit->setMinimumWidth(120);
     return edit;
 }
 } // namespace
@@ -77,6 +77,7 @@ SetlmForm::SetlmForm(AppContext *context, QWidget *parent)
         lineGrid->addWidget(check, r, c);
         lineGrid->addWidget(nameEdit(lineBox, flag + u's'), r, c + 1);
     }
+    lineGrid->setRowStretch(16, 1);
 
     auto *priceBox = new QGroupBox(QStringLiteral("价格名称（打勾为在产品资料中显示）"), content);
     auto *priceGrid = new QGridLayout(priceBox);
@@ -114,7 +115,7 @@ SetlmForm::SetlmForm(AppContext *context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
-    resize(1040, 640);
+    resize(1120, 660);
 }
 
 void SetlmForm::showEvent(QShowEvent *event)
