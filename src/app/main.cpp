@@ -2,6 +2,7 @@
 #include "core/app/SingleInstance.h"
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/ShippedFormats.h"
 #include "ui/app/AppTitle.h"
 #include "ui/app/LoginForm.h"
 #include "ui/app/MainWindow.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         AppContext context(db, programFolder);
+        // The label page is a file beside the program; a fresh install starts with ours.
+        ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {

@@ -1,5 +1,6 @@
 #include "core/db/DefaultRows.h"
 
+#include "core/db/ShippedFormats.h"
 #include "core/db/Sql.h"
 
 #include <QHash>
@@ -106,6 +107,7 @@ void insert(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("INSERT INTO bktime (bk_time, bk_path) VALUES ('', '')"));
     Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称) VALUES (0, :root)"),
               {{":root", QStringLiteral("客户名称")}});
+    ShippedFormats::insert(db);
 }
 
 } // namespace DefaultRows

@@ -70,29 +70,37 @@ QString check(ReportItem::Symbology symbology, const QString &data)
 }
 
 bool paint(QPainter &painter, const QRectF &rect, ReportItem::Symbology symbology, const QString &data,
-           bool showText, const QString &fontFamily, double pixelsPerMm)
+           bool showText, const QString &fontFamily, double fontSize, double pixelsPerMm)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return false;
-    const Symbol symbol = encode(symbology, data, showText, nullptr);
+    // zint's own text scales with the bars; ours keeps the item's font size under them.
+    const Symbol symbol = encode(symbology, data, false, nullptr);
     if (!symbol)
         return false;
     const zint_vector *vector = symbol->vector;
     if (vector->width <= 0 || vector->height <= 0)
         return false;
 
-    double sx = rect.width() / vector->width;
-    double sy = rect.height() / vector->height;
-    QPointF origin = rect.topLeft();
+    QRectF bars = rect;
+    QRectF textBox;
+    const bool withText = showText && symbology != ReportItem::Symbology::QrCode;
+    if (withText) {
+        const double textHeight = std::min(rect.height() / 2, fontSize * 25.4 / 72.0 * 1.25 * pixelsPerMm);
+        bars.setBottom(rect.bottom() - textHeight);
+        textBox = QRectF(rect.left(), bars.bottom(), rect.width(), textHeight);
+    }
+    double sx = bars.width() / vector->width;
+    double sy = bars.height() / vector->height;
+    QPointF origin = bars.topLeft();
     if (symbology == ReportItem::Symbology::QrCode) {
         const double s = std::min(sx, sy);
         sx = sy = s;
-        origin += QPointF((rect.width() - vector->width * s) / 2, (rect.height() - vector->height * s) / 2);
+        origin += QPointF((bars.width() - vector->width * s) / 2, (bars.height() - vector->height * s) / 2);
     }
 
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
     for (const zint_vector_rect *r = vector->rectangles; r; r = r->next) {
         painter.fillRect(QRectF(origin.x() + r->x * sx, origin.y() + r->y * sy, r->width * sx, r->height * sy),
                          r->colour == 8 ? Qt::white : Qt::black);
@@ -102,25 +110,11 @@ bool paint(QPainter &painter, const QRectF &rect, ReportItem::Symbology symbolog
         painter.setBrush(c->colour ? Qt::white : Qt::black);
         painter.drawEllipse(QRectF(origin.x() + (c->x - d / 2) * sx, origin.y() + (c->y - d / 2) * sy, d * sx, d * sy));
     }
-    if (showText) {
+    if (withText) {
+        const QString text = symbol->text[0] ? QString::fromUtf8(reinterpret_cast<const char *>(symbol->text)) : data;
         painter.setPen(Qt::black);
-        for (const zint_vector_string *s = vector->strings; s; s = s->next) {
-            const double height = s->fsize * sy; // device units
-            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(s->text), s->length);
-            const double width = std::max<double>(s->width, vector->width) * sx;
-            const QPointF base(origin.x() + s->x * sx, origin.y() + s->y * sy);
-            QRectF box(base.x() - width / 2, base.y() - height * 1.2, width, height * 1.4);
-            Qt::Alignment align = Qt::AlignHCenter;
-            if (s->halign == 1) {
-                box.moveLeft(base.x());
-                align = Qt::AlignLeft;
-            } else if (s->halign == 2) {
-                box.moveRight(base.x());
-                align = Qt::AlignRight;
-            }
-            painter.setFont(PagePainter::font(painter, fontFamily, height / pixelsPerMm * 72.0 / 25.4, pixelsPerMm));
-            painter.drawText(box, align | Qt::AlignBottom | Qt::TextDontClip, text);
-        }
+        painter.setFont(PagePainter::font(painter, fontFamily, fontSize, pixelsPerMm));
+        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, text);
     }
     painter.restore();
     return true;

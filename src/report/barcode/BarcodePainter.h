@@ -12,7 +12,7 @@ class QPainter;
 namespace BarcodePainter {
 
 bool paint(QPainter &painter, const QRectF &rect, ReportItem::Symbology symbology, const QString &data,
-           bool showText, const QString &fontFamily, double pixelsPerMm);
+           bool showText, const QString &fontFamily, double fontSize, double pixelsPerMm);
 
 // The reason the data cannot be encoded, or an empty string when it can.
 QString check(ReportItem::Symbology symbology, const QString &data);

@@ -414,6 +414,24 @@ bool TextExpression::isLiteral() const
     return true;
 }
 
+static void collectFields(const Node &node, QList<std::pair<QString, QString>> &out)
+{
+    if (node.type == Node::Type::Field)
+        out.append({node.text, node.field});
+    for (const NodePtr &child : node.children)
+        collectFields(*child, out);
+}
+
+QList<std::pair<QString, QString>> TextExpression::fields() const
+{
+    QList<std::pair<QString, QString>> out;
+    for (const Segment &segment : m_segments) {
+        if (segment.expression)
+            collectFields(*segment.expression, out);
+    }
+    return out;
+}
+
 QString TextExpression::evaluate(const ExpressionContext &context, const QString &numberFormat) const
 {
     QString out;

@@ -31,6 +31,8 @@ public:
     static bool check(const QString &text, QString *error);
 
     bool isLiteral() const;
+    // Every data-set field the text reads, as (data set, field) pairs, SUM arguments included.
+    QList<std::pair<QString, QString>> fields() const;
     // Numbers are shown with numberFormat (plain when empty).
     QString evaluate(const ExpressionContext &context, const QString &numberFormat) const;
 

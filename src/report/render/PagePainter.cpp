@@ -117,7 +117,7 @@ void paintItem(QPainter &painter, const ReportItem &item, const QRectF &rect, do
         break;
     case ReportItem::Kind::Barcode:
         BarcodePainter::paint(painter, rect, item.symbology, item.text, item.showBarcodeText, item.fontFamily,
-                              pixelsPerMm);
+                              item.fontSize, pixelsPerMm);
         paintFrame(painter, item, rect, pixelsPerMm);
         break;
     case ReportItem::Kind::Line: {
