@@ -1,0 +1,17 @@
+#pragma once
+
+#include "report/ReportDocument.h"
+
+#include <QDialog>
+
+// The preview window of a filled note: its pages, printing with a dialog, saving as PDF.
+class NotePreviewDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit NotePreviewDialog(const ReportDocument &doc, QWidget *parent = nullptr);
+
+private:
+    const ReportDocument &m_doc;
+};
