@@ -6,6 +6,7 @@
 #include "ui/app/AppTitle.h"
 #include "ui/app/LoginForm.h"
 #include "ui/app/MainWindow.h"
+#include "ui/delivery/DeliveryScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
         // The label page is a file beside the program; a fresh install starts with ours.
         ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);
+        DeliveryScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();
