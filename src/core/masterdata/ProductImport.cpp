@@ -53,7 +53,9 @@ void ProductImport::importNext(int maxRows)
         columns.append(m_mappings.at(i).spColumn);
         binds.append(QStringLiteral(":v%1").arg(i));
     }
-    QSqlQuery exists = Sql::prepare(m_db, QStringLiteral("SELECT 1 FROM sp WHERE COALESCE(商品编号, '') = :code LIMIT 1"));
+    // Kept apart so the lookup by code uses the index on 商品编号.
+    QSqlQuery exists = Sql::prepare(m_db, QStringLiteral("SELECT 1 FROM sp WHERE 商品编号 = :code LIMIT 1"));
+    QSqlQuery existsEmpty = Sql::prepare(m_db, QStringLiteral("SELECT 1 FROM sp WHERE 商品编号 IS NULL OR 商品编号 = '' LIMIT 1"));
     QSqlQuery insert = Sql::prepare(m_db, QStringLiteral("INSERT INTO sp (%1) VALUES (%2)")
                                               .arg(columns.join(u','), binds.join(u',')));
     TransactionGuard guard(m_db);
@@ -64,10 +66,13 @@ void ProductImport::importNext(int maxRows)
             ++m_skipped;
             continue;
         }
-        exists.bindValue(QStringLiteral(":code"), m_table.cell(m_next, m_codeIndex).toText());
-        Sql::execPrepared(exists);
-        const bool known = exists.next();
-        exists.finish();
+        const QString code = m_table.cell(m_next, m_codeIndex).toText();
+        QSqlQuery &lookup = code.isEmpty() ? existsEmpty : exists;
+        if (!code.isEmpty())
+            lookup.bindValue(QStringLiteral(":code"), code);
+        Sql::execPrepared(lookup);
+        const bool known = lookup.next();
+        lookup.finish();
         if (known) {
             ++m_skipped;
             continue;
