@@ -1,0 +1,162 @@
+#include "ui/delivery/PclForm.h"
+
+#include "core/app/AppContext.h"
+#include "core/common/CoreError.h"
+#include "core/db/Sql.h"
+#include "core/delivery/BatchProcessing.h"
+#include "core/delivery/NoteListModel.h"
+#include "core/delivery/NoteStatus.h"
+#include "report/ReportDocument.h"
+#include "ui/delivery/NotePrinter.h"
+#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/MessageBoxes.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+PclForm::PclForm(AppContext *context, QWidget *parent)
+    : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("pclForm"));
+    setWindowTitle(QStringLiteral("批量处理"));
+    resize(900, 600);
+
+    m_ledit = new QLineEdit(this);
+    m_ledit->setObjectName(QStringLiteral("LEDIT"));
+    m_pbtn = new QPushButton(QStringLiteral("全选"), this);
+    m_pbtn->setObjectName(QStringLiteral("pbtn"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("智能查询："), this));
+    top->addWidget(m_ledit, 1);
+    top->addWidget(m_pbtn);
+
+    m_notes = new NoteListModel(context->db(), this);
+    m_notes->setMarking(true);
+    m_notes->setQuery(BatchProcessing::list(QString()));
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("pclgrid"));
+    m_grid->setSourceModel(m_notes);
+    const QStringList shown = {QStringLiteral("选择"), QStringLiteral("状态"), QStringLiteral("日期"),
+                               QStringLiteral("送货单号"), QStringLiteral("客户名称"), QStringLiteral("收款方式"),
+                               QStringLiteral("发货方式"), QStringLiteral("备注")};
+    for (const QString &field : m_grid->fieldNames())
+        m_grid->setColumnVisible(field, shown.contains(field));
+    QHeaderView *header = m_grid->view()->horizontalHeader();
+    for (int i = 0; i < shown.size(); ++i)
+        header->moveSection(header->visualIndex(m_grid->column(shown.at(i))), i);
+    m_grid->setColumnTitle(QStringLiteral("日期"), QStringLiteral("送货日期"));
+    m_grid->setColumnWidth(QStringLiteral("选择"), 40);
+    m_grid->setRowBackground([this](int row) {
+        const QColor colour = NoteStatus::colour(m_notes->value(row, QStringLiteral("状态")).toString());
+        return colour.isValid() ? QBrush(colour) : QBrush();
+    });
+
+    auto *zt = new QGroupBox(QStringLiteral("选择"), this);
+    zt->setObjectName(QStringLiteral("zt"));
+    auto *choiceGrid = new QGridLayout(zt);
+    m_choices = new QButtonGroup(this);
+    const QStringList texts = BatchProcessing::choiceTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *radio = new QRadioButton(texts.at(i), zt);
+        m_choices->addButton(radio, i);
+        choiceGrid->addWidget(radio, i / 5, i % 5);
+    }
+
+    auto *run = new QPushButton(QStringLiteral("确定&P"), this);
+    run->setObjectName(QStringLiteral("BitBtn1"));
+    auto *close = new QPushButton(QStringLiteral("关闭&X"), this);
+    close->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(run);
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(zt);
+    layout->addLayout(buttons);
+
+    connect(m_ledit, &QLineEdit::textChanged, this, &PclForm::reloadList);
+    connect(m_pbtn, &QPushButton::clicked, this, &PclForm::toggleSelectAll);
+    connect(run, &QPushButton::clicked, this, &PclForm::runAction);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void PclForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    reloadList();
+}
+
+void PclForm::reloadList()
+{
+    m_notes->clearPendingMarks();
+    m_notes->setQuery(BatchProcessing::list(m_ledit->text()));
+}
+
+void PclForm::chooseAction(int choice)
+{
+    if (QAbstractButton *button = m_choices->button(choice))
+        button->setChecked(true);
+}
+
+void PclForm::toggleSelectAll()
+{
+    BatchProcessing batch(m_context->db());
+    try {
+        if (m_pbtn->text() == QStringLiteral("全选")) {
+            m_pbtn->setText(QStringLiteral("反选"));
+            batch.markAll(m_ledit->text());
+        } else {
+            m_pbtn->setText(QStringLiteral("全选"));
+            batch.clearMarks();
+        }
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(this, error.userMessage());
+    }
+    reloadList();
+}
+
+void PclForm::runAction()
+{
+    const int choice = m_choices->checkedId();
+    if (choice < 0)
+        return;
+    const QSqlDatabase db = m_context->db();
+    const QVariant userName = Sql::scalar(db, QStringLiteral("SELECT 用户 FROM usertable WHERE id = :id"),
+                                          {{":id", m_context->userId()}});
+    std::function<void(qint64)> printNote;
+    if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print) {
+        const QString format = NotePrinter::defaultFormat(db);
+        // Without a template for the default format nothing is printed, and no message.
+        if (ReportDocument::fromBbmc(db, format)) {
+            printNote = [this, db, format](qint64 psid) {
+                if (auto document = NotePrinter::fill(db, psid, format, m_context->loginName()))
+                    document->printDirect();
+            };
+        }
+    }
+    try {
+        const BatchProcessing::Result result = BatchProcessing(db).apply(
+            BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(),
+            userName.isNull() ? m_context->loginName() : userName.toString(), printNote);
+        if (!result.refusal.isEmpty())
+            MessageBoxes::warning(this, result.refusal);
+        else
+            m_context->log(QStringLiteral("批量处理-") + BatchProcessing::choiceTexts().at(choice));
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(this, error.userMessage());
+    }
+    reloadList();
+    emit m_context->notesChanged();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QVariantMap>
+
+class AppContext;
+class DataGrid;
+class NoteLinesModel;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+
+// "送货单记录修改": corrects the header and lines of a saved, unprinted note.
+class ShdxgForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ShdxgForm(AppContext *context, qint64 psid, QWidget *parent = nullptr);
+
+    void startEditing();
+    bool save();
+
+private:
+    void loadNote();
+    void setLocked(bool locked);
+    void headerEdited(const QString &column, const QVariant &value);
+    void customerChanged(const QString &name);
+    void addLine();
+    void editLine();
+    void deleteLine();
+    bool refused(int action);
+
+    AppContext *m_context;
+    qint64 m_psid;
+    NoteLinesModel *m_lines;
+    DataGrid *m_hgrid;
+    QGroupBox *m_header;
+    QDateEdit *m_kp;
+    QComboBox *m_custname;
+    QHash<QString, QLineEdit *> m_edits;
+    QHash<QString, QComboBox *> m_choices;
+    QVariantMap m_pending;
+    bool m_loading = false;
+};
