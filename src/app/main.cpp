@@ -7,6 +7,7 @@
 #include "ui/app/LoginForm.h"
 #include "ui/app/MainWindow.h"
 #include "ui/delivery/DeliveryScreens.h"
+#include "ui/delivery/RegisterScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
         ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);
         DeliveryScreens::install(&window, &context);
+        RegisterScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

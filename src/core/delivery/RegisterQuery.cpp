@@ -45,6 +45,26 @@ const QList<Column> &searchColumns()
 
 } // namespace
 
+QString noteColumns(const QString &prefix)
+{
+    static const QStringList columns = {
+        QStringLiteral("选择"), QStringLiteral("日期"), QStringLiteral("日期2"), QStringLiteral("送货单号"),
+        QStringLiteral("客户名称"), QStringLiteral("状态"), QStringLiteral("上欠金额"), QStringLiteral("总金额"),
+        QStringLiteral("本次收款"), QStringLiteral("累计欠款"), QStringLiteral("签回人员"), QStringLiteral("签回时间"),
+        QStringLiteral("送货车牌"), QStringLiteral("送货地址"), QStringLiteral("收款方式"), QStringLiteral("发货方式"),
+        QStringLiteral("联系电话"), QStringLiteral("开票方式"), QStringLiteral("业务员"), QStringLiteral("录入人员"),
+        QStringLiteral("录入时间"), QStringLiteral("客户编号"), QStringLiteral("订单号码"), QStringLiteral("备注"),
+        QStringLiteral("psid"), QStringLiteral("fatherid"), QStringLiteral("联系人"), QStringLiteral("手机"),
+        QStringLiteral("传真"), QStringLiteral("采购单号"), QStringLiteral("开单人员"), QStringLiteral("大写金额"),
+        QStringLiteral("已收金额"), QStringLiteral("欠款金额"), QStringLiteral("预存金额"), QStringLiteral("格式名称"),
+        QStringLiteral("客户价格"), QStringLiteral("其它1"), QStringLiteral("其它2"), QStringLiteral("其它3"),
+        QStringLiteral("不打印金额")};
+    QStringList qualified;
+    for (const QString &column : columns)
+        qualified << prefix + column;
+    return qualified.join(QStringLiteral(", "));
+}
+
 QDate parseDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -108,7 +128,7 @@ BoundSql where(const RegisterFilter &filter)
 BoundSql filter(const RegisterFilter &filter)
 {
     BoundSql query = where(filter);
-    query.sql = QStringLiteral("SELECT * FROM shd WHERE ") + query.sql;
+    query.sql = QStringLiteral("SELECT %1 FROM shd WHERE ").arg(noteColumns()) + query.sql;
     // psid breaks ties between notes that share a number, so paging is stable.
     query.orderBy = QStringLiteral("送货单号 DESC, psid DESC");
     return query;
@@ -120,9 +140,9 @@ BoundSql productSearch(const QString &text, const QSqlDatabase &db)
     // SQLite keeps the order of a CROSS JOIN: scanning the lines once beats probing them per note.
     const bool sqlite = !db.isValid() || db.driverName() == QLatin1String("QSQLITE");
     query.sql = QStringLiteral(
-        "SELECT shd.* FROM shdsp %1 shd ON shd.送货单号 = shdsp.送货单号 "
+        "SELECT %2 FROM shdsp %1 shd ON shd.送货单号 = shdsp.送货单号 "
         "WHERE (shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg)")
-        .arg(sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN"));
+        .arg(sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN"), noteColumns(QStringLiteral("shd.")));
     query.orderBy = QStringLiteral("shd.送货单号 DESC, shd.psid DESC, shdsp.spid");
     query.bind(QStringLiteral(":spno"), like(text));
     query.bind(QStringLiteral(":mc"), like(text));
@@ -133,8 +153,8 @@ BoundSql productSearch(const QString &text, const QSqlDatabase &db)
 BoundSql customerNotes(const QString &customerName, bool partialName)
 {
     BoundSql query;
-    query.sql = partialName ? QStringLiteral("SELECT * FROM shd WHERE 客户名称 LIKE :kh")
-                            : QStringLiteral("SELECT * FROM shd WHERE 客户名称 = :kh");
+    query.sql = QStringLiteral("SELECT %1 FROM shd WHERE 客户名称 %2 :kh")
+                    .arg(noteColumns(), partialName ? QStringLiteral("LIKE") : QStringLiteral("="));
     query.orderBy = QStringLiteral("日期 DESC, 送货单号 DESC, psid DESC");
     query.bind(QStringLiteral(":kh"), customerName);
     return query;
@@ -143,7 +163,7 @@ BoundSql customerNotes(const QString &customerName, bool partialName)
 BoundSql latest()
 {
     BoundSql query;
-    query.sql = QStringLiteral("SELECT * FROM shd");
+    query.sql = QStringLiteral("SELECT %1 FROM shd").arg(noteColumns());
     query.orderBy = QStringLiteral("日期 DESC, 送货单号 DESC, psid DESC");
     query.limit = 200;
     return query;

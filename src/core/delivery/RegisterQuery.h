@@ -9,6 +9,10 @@
 // The register's statements, built from the query panel with bound values.
 namespace RegisterQuery {
 
+// Every column of shd, those the register grid shows first and in its order (the firm's
+// captions address that grid's columns by position); prefix qualifies each name.
+QString noteColumns(const QString &prefix = QString());
+
 // Notes matching the panel, newest number first (no row limit; the list loads in pages).
 BoundSql filter(const RegisterFilter &filter);
 

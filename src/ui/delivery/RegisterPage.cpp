@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -132,6 +133,18 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(toolBar);
     layout->addLayout(body, 1);
+
+    // The customer chosen in the tree is the entry page's customer and lists its notes here.
+    connect(context, &AppContext::customerSelected, this, [this](const QVariant &psid) {
+        const QString name = Sql::scalar(m_context->db(), QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :id"),
+                                         {{":id", psid}}).toString();
+        setEntryCustomer(name);
+        showCustomer(name);
+    });
+    connect(context, &AppContext::notesChanged, this, [this] {
+        if (isVisible())
+            reload();
+    });
 
     const QString ini = context->filePath(GridLayoutFile::fileName());
     m_shdgrid->restoreLayout(ini, QStringLiteral("shd"));
@@ -356,6 +369,11 @@ QString RegisterPage::userName() const
 
 void RegisterPage::currentNoteChanged()
 {
+    // A new list starts on its first note, whose lines show below.
+    if (m_shdgrid->currentSourceRow() < 0 && m_notes->rowCount() > 0) {
+        m_shdgrid->setCurrentSourceRow(m_shdgrid->proxy()->mapToSource(m_shdgrid->proxy()->index(0, 0)).row());
+        return;
+    }
     const int row = m_shdgrid->currentSourceRow();
     m_lines->setEditable(false);
     m_cpgrid->setReadOnly(true);
@@ -422,14 +440,15 @@ void RegisterPage::copyCurrentNote()
         return;
     if (!MessageBoxes::question(this, QStringLiteral("您是否确定要复制当前送货单记录吗?")))
         return;
+    const QString customer = m_entryCustomerSource ? m_entryCustomerSource() : m_entryCustomer;
     try {
-        Register(m_context->db()).copyToWorkingLines(psid, m_entryCustomer);
+        Register(m_context->db()).copyToWorkingLines(psid, customer);
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
         return;
     }
     emit m_context->linesChanged();
-    emit workingLinesCopied(m_entryCustomer);
+    emit workingLinesCopied(customer);
     MessageBoxes::information(this, QStringLiteral("送货单记录已复制"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/delivery/RegisterFilter.h"
 
 #include <QWidget>
+#include <functional>
 
 class AppContext;
 class DataGrid;
@@ -25,12 +26,15 @@ public:
 
     // The customer whose working lines "复制送货单" replaces (the entry page's current customer).
     void setEntryCustomer(const QString &customerName) { m_entryCustomer = customerName; }
+    void setEntryCustomerSource(std::function<QString()> source) { m_entryCustomerSource = std::move(source); }
 
     // Lists the notes of one customer (chosen in the customer tree or found by name).
     void showCustomer(const QString &customerName, bool partialName = false);
 
     RegisterFilter filter() const;
     NoteListModel *notes() const { return m_notes; }
+    DataGrid *notesGrid() const { return m_shdgrid; }
+    DataGrid *linesGrid() const { return m_cpgrid; }
     NoteLinesModel *lines() const { return m_lines; }
 
     void saveLayouts() const;
@@ -88,5 +92,6 @@ private:
     QToolButton *m_xzjl = nullptr;
     QHash<QString, QComboBox *> m_lookups;
     QString m_entryCustomer;
+    std::function<QString()> m_entryCustomerSource;
     bool m_filterPending = false;
 };

@@ -146,6 +146,10 @@ private slots:
         list.setPageSize(3);
         list.setQuery(RegisterQuery::filter({}));
         QCOMPARE(list.rowCount(), 3);
+        // The firm's captions address the register grid's columns by position.
+        QCOMPARE(list.fieldName(0), QString("选择"));
+        QCOMPARE(list.fieldName(15), QString("发货方式"));
+        QCOMPARE(list.fieldName(23), QString("备注"));
         QVERIFY(list.canFetchMore());
         list.fetchMore();
         QCOMPARE(list.rowCount(), 4);
