@@ -12,7 +12,9 @@
 #include "core/delivery/RegisterQuery.h"
 #include "report/ReportDocument.h"
 #include "ui/delivery/NotePrinter.h"
+#include "ui/delivery/NotePreviewDialog.h"
 #include "ui/delivery/PclForm.h"
+#include "ui/delivery/PrintFormatDialog.h"
 #include "ui/delivery/ShdxgForm.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -465,21 +467,52 @@ void RegisterPage::printCurrentNote()
     if (psid == 0)
         return;
     saveLayouts();
-    m_context->log(QStringLiteral("打印送货单-打印"));
     const QString format = m_notes->value(m_shdgrid->currentSourceRow(), QStringLiteral("格式名称")).toString();
-    try {
-        // The note is posted exactly when its print goes out.
-        TransactionGuard guard(m_context->db());
-        Register(m_context->db()).postForPrint(psid);
-        const QString chosen = format.isEmpty() ? NotePrinter::defaultFormat(m_context->db()) : format;
-        if (auto document = NotePrinter::fill(m_context->db(), psid, chosen, m_context->loginName()))
-            document->printDirect();
-        guard.commit();
-    } catch (const CoreError &error) {
-        MessageBoxes::warning(this, error.userMessage());
-    }
+    PrintFormatDialog dialog(m_context->db(), format, this);
+    connect(&dialog, &PrintFormatDialog::printRequested, this, [this, psid, &dialog](const QString &name, bool direct) {
+        if (printNote(psid, name, direct))
+            dialog.accept();
+    });
+    connect(&dialog, &PrintFormatDialog::previewRequested, this, [this, psid](const QString &name) {
+        m_context->log(QStringLiteral("打印送货单-预览"));
+        try {
+            if (auto document = NotePrinter::fill(m_context->db(), psid, name, m_context->loginName())) {
+                NotePreviewDialog preview(*document, this);
+                preview.exec();
+            }
+        } catch (const CoreError &error) {
+            MessageBoxes::warning(this, error.userMessage());
+        }
+    });
+    dialog.exec();
     reload();
     emit m_context->notesChanged();
+}
+
+bool RegisterPage::printNote(qint64 psid, const QString &formatName, bool direct)
+{
+    m_context->log(QStringLiteral("打印送货单-打印"));
+    try {
+        std::optional<ReportDocument> document;
+        {
+            // Printed straight to the printer, a note is posted exactly when its print goes out.
+            TransactionGuard guard(m_context->db());
+            Register(m_context->db()).postForPrint(psid);
+            if (!formatName.isEmpty())
+                document = NotePrinter::fill(m_context->db(), psid, formatName, m_context->loginName());
+            if (document && direct)
+                document->printDirect();
+            guard.commit();
+        }
+        if (document && !direct) {
+            NotePreviewDialog preview(*document, this);
+            preview.exec();
+        }
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(this, error.userMessage());
+        return false;
+    }
+    return true;
 }
 
 void RegisterPage::openAmendment()

@@ -38,6 +38,8 @@ public:
     NoteLinesModel *lines() const { return m_lines; }
 
     void saveLayouts() const;
+    // Posts an unprinted note and prints it on the format (direct) or shows its preview.
+    bool printNote(qint64 psid, const QString &formatName, bool direct);
 
 public slots:
     void runFilter();

@@ -89,6 +89,22 @@ private slots:
         QCOMPARE(count(temp.db(), "SELECT COUNT(*) FROM shd"), 3);
     }
 
+    void reprintPostsAnUnprintedNoteOnce()
+    {
+        TempDatabase temp;
+        prepare(temp.db());
+        AppContext context(temp.db(), temp.folder());
+        context.setUser(QVariant(), "Admin", "管理");
+        RegisterPage page(&context);
+        const qint64 psid = Sql::scalar(temp.db(), "SELECT psid FROM shd WHERE 送货单号 = 'S002'").toLongLong();
+        // No format chosen: the note is still posted, with nothing printed.
+        QVERIFY(page.printNote(psid, QString(), true));
+        QVERIFY(page.printNote(psid, QString(), true));
+        QCOMPARE(stock(temp.db(), "A"), 97.0);
+        QCOMPARE(Sql::scalar(temp.db(), "SELECT 状态 FROM shd WHERE psid = :id", {{":id", psid}}).toString(),
+                 QString("已打印"));
+    }
+
     void selectAllThenBatchPaid()
     {
         TempDatabase temp;
