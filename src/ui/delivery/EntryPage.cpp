@@ -44,6 +44,20 @@ QString numberText(const QVariant &value)
     return value.isNull() ? QString() : NoteTotals::plainText(value.toDouble());
 }
 
+Posting::Request makeRequest(AppContext *context, const QVariant &psid, const QString &number, const QDate &date,
+                             const QString &sqje, const QString &bcsk, const QString &format)
+{
+    Posting::Request r;
+    r.customerPsid = psid;
+    r.shownNumber = number;
+    r.date = date;
+    r.broughtForward = NoteTotals::parseBox(sqje);
+    r.received = NoteTotals::parseBox(bcsk);
+    r.formatName = format;
+    r.loginName = context->loginName();
+    return r;
+}
+
 } // namespace
 
 EntryPage::EntryPage(AppContext *context, QWidget *parent)
@@ -334,10 +348,10 @@ void EntryPage::loadHeader()
     for (auto it = m_bound.cbegin(); it != m_bound.cend(); ++it) {
         const QVariant value = row.value(it.key());
         if (auto *edit = qobject_cast<QLineEdit *>(it.value()))
-            edit->setText(it.key() == QLatin1String("上欠金额") || it.key() == QStringLiteral("上欠金额") ? numberText(value)
-                                                                                                       : value.toString());
+            edit->setText(it.key() == QStringLiteral("上欠金额") ? numberText(value) : value.toString());
         else if (auto *box = qobject_cast<QComboBox *>(it.value()))
-            box->setCurrentText(value.toString());
+            // A fixed list shows nothing for an empty or unknown value rather than its first entry.
+            box->isEditable() ? box->setCurrentText(value.toString()) : box->setCurrentIndex(box->findText(value.toString()));
         else if (auto *check = qobject_cast<QCheckBox *>(it.value()))
             check->setChecked(value.toInt() != 0);
     }
@@ -560,20 +574,6 @@ bool EntryPage::fill(ReportDocument &doc, const Posting::PrintData &data)
     for (const QString &name : vars.hidden)
         doc.setVisible(name, false);
     return true;
-}
-
-Posting::Request makeRequest(AppContext *context, const QVariant &psid, const QString &number, const QDate &date,
-                             const QString &sqje, const QString &bcsk, const QString &format)
-{
-    Posting::Request r;
-    r.customerPsid = psid;
-    r.shownNumber = number;
-    r.date = date;
-    r.broughtForward = NoteTotals::parseBox(sqje);
-    r.received = NoteTotals::parseBox(bcsk);
-    r.formatName = format;
-    r.loginName = context->loginName();
-    return r;
 }
 
 bool EntryPage::printAndPost(const QString &formatName, bool direct)

@@ -1,0 +1,127 @@
+#include "core/app/AppContext.h"
+#include "core/db/Sql.h"
+#include "support/MessageBoxCloser.h"
+#include "support/TempDatabase.h"
+#include "ui/delivery/EntryPage.h"
+#include "ui/widgets/DataGrid.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+// The entry page as a clerk uses it: quick input through the boxes, the balance line, saving.
+class TestEntryPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db.reset(new TempDatabase);
+        const QSqlDatabase db = m_db->db();
+        m_psid = Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 上欠金额) VALUES (0, '华南五金', 100)"))
+                     .lastInsertId()
+                     .toInt();
+        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 售价, 售价2, 进价, 库存, 拼音码) VALUES "
+                                     "('A1001', '红苹果汁', 45, 40, 30, 100, 'hpgz'), ('B2001', '螺丝', 12.5, 11, 6, 100, 'ls')"));
+        m_context.reset(new AppContext(db, m_db->folder()));
+        m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
+        m_page.reset(new EntryPage(m_context.get()));
+        m_page->resize(1200, 700);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->activateWindow();
+        m_page->setCustomer(m_psid);
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_context.reset();
+        m_db.reset();
+    }
+
+    void quickInputFillsTheLinesAndTheBalance()
+    {
+        quickInput(QStringLiteral("hpgz"), QStringLiteral("2"));
+        // Without a price level nothing is added and the clerk is told why.
+        QCOMPARE(m_lastMessages, QStringList{QStringLiteral("客户价格不能为空")});
+        QCOMPARE(lines()->rowCount(), 0);
+
+        choose("khjg", QStringLiteral("售价2"));
+        quickInput(QStringLiteral("hpgz"), QStringLiteral("2"));
+        quickInput(QStringLiteral("B2001"), QString());
+        quickInput(QStringLiteral("HPGZ"), QStringLiteral("1"));
+        QCOMPARE(lines()->rowCount(), 2);
+        QCOMPARE(edit("sp")->text(), QString());
+        edit("bcsk")->setText(QStringLiteral("30"));
+        QCOMPARE(edit("bcje")->text(), QStringLiteral("131"));
+        QCOMPARE(edit("ljqk")->text(), QStringLiteral("201"));
+        QCOMPARE(edit("jedx")->text(), QStringLiteral("人民币壹佰叁拾壹圆整"));
+        // The chosen level is the customer's own, kept for the next note.
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 客户价格 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toString(),
+                 QStringLiteral("售价2"));
+    }
+
+    void savingCarriesTheBalanceAndAdvancesTheNumber()
+    {
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("2"));
+        edit("bcsk")->setText(QStringLiteral("40"));
+        const QString number = edit("shdno")->text();
+        QVERIFY(!number.isEmpty());
+        MessageBoxCloser closer;
+        m_page->saveWithoutPrinting();
+        QCOMPARE(closer.lastText(), QStringLiteral("送货单已经保存!"));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 送货单号 FROM shd")).toString(), number);
+        QCOMPARE(edit("sqje")->text(), QStringLiteral("150"));
+        QCOMPARE(edit("bcsk")->text(), QString());
+        QVERIFY(edit("shdno")->text() != number);
+        QCOMPARE(lines()->rowCount(), 1);
+        QCOMPARE(lines()->index(0, 5).data().toString(), QString()); // 数量 emptied, the line kept
+    }
+
+    void enterMovesAlongTheHeader()
+    {
+        edit("custname")->setFocus();
+        QTest::keyClick(edit("custname"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lxr"));
+        QTest::keyClick(edit("lxr"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("shdz"));
+    }
+
+private:
+    QLineEdit *edit(const char *name) const { return m_page->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QAbstractItemModel *lines() const { return m_page->grid()->sourceModel(); }
+
+    void choose(const char *name, const QString &text)
+    {
+        auto *box = m_page->findChild<QComboBox *>(QString::fromLatin1(name));
+        box->setCurrentIndex(box->findText(text));
+    }
+
+    // Text and quantity typed, Enter in the quantity box goes back to the search box and adds the line.
+    void quickInput(const QString &text, const QString &quantity)
+    {
+        MessageBoxCloser closer;
+        // A message box closed before takes the activation with it.
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        edit("sp")->setFocus();
+        edit("sp")->setText(text);
+        QTest::keyClick(edit("sp"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit("tempedit"));
+        edit("tempedit")->setText(quantity);
+        QTest::keyClick(edit("tempedit"), Qt::Key_Return);
+        m_lastMessages = closer.texts();
+    }
+
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<EntryPage> m_page;
+    int m_psid = 0;
+    QStringList m_lastMessages;
+};
+
+QTEST_MAIN(TestEntryPage)
+#include "tst_entrypage.moc"
