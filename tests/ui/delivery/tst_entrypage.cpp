@@ -81,6 +81,59 @@ private slots:
         QCOMPARE(lines()->index(0, 5).data().toString(), QString()); // 数量 emptied, the line kept
     }
 
+    void printPostsThenPreviews_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shipped format") << "送货单(A4)" << true << "";
+        QTest::newRow("statement refused") << "客户对账单" << false << "客户对账单在统计报表打印！";
+        QTest::newRow("no format chosen") << "" << false << "请先选择打印报表格式";
+        QTest::newRow("format without template") << "没有这个格式" << false << "";
+    }
+    void printPostsThenPreviews()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, posted);
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("3"));
+        const QString number = edit("shdno")->text();
+        MessageBoxCloser closer;
+        // The preview opens after the note is stored; closing it keeps the posting.
+        bool previewShown = false;
+        QTimer::singleShot(0, this, [&previewShown] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->objectName() == QLatin1String("previewForm")) {
+                previewShown = true;
+                modal->close();
+            }
+        });
+        QCOMPARE(m_page->printAndPost(format, false), posted);
+        QTEST(closer.lastText(), "message");
+        QCOMPARE(previewShown, posted);
+        const QSqlDatabase db = m_db->db();
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 状态 = '已打印'")).toInt(), posted ? 1 : 0);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1001'")).toDouble(), posted ? 97.0 : 100.0);
+        QCOMPARE(edit("shdno")->text() != number, posted);
+        QCOMPARE(edit("bcje")->text(), posted ? QStringLiteral("0") : QStringLiteral("135"));
+    }
+
+    void gridEditRecomputes()
+    {
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("1"));
+        QAbstractItemModel *model = lines();
+        QVERIFY(model->setData(model->index(0, 5), QStringLiteral("4")));
+        QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("180"));
+        QCOMPARE(edit("ljqk")->text(), QStringLiteral("280"));
+        // Another price level on the line takes that level's price.
+        QVERIFY(model->setData(model->index(0, 15), QStringLiteral("售价2")));
+        QCOMPARE(model->index(0, 6).data().toString(), QStringLiteral("40"));
+        QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("160"));
+        MessageBoxCloser closer;
+        QVERIFY(!model->setData(model->index(0, 5), QStringLiteral("四")));
+        QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("4"));
+    }
+
     void enterMovesAlongTheHeader()
     {
         edit("custname")->setFocus();
