@@ -111,7 +111,7 @@ Qt::ItemFlags WorkingLinesModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const QString field = fields().value(index.column());
-    if (field == QLatin1String("数量") || field == QStringLiteral("其它1"))
+    if (field == QStringLiteral("数量") || field == QStringLiteral("其它1"))
         f |= Qt::ItemIsEditable;
     return f;
 }

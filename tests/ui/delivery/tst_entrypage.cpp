@@ -122,6 +122,9 @@ private slots:
         choose("khjg", QStringLiteral("售价1"));
         quickInput(QStringLiteral("A1001"), QStringLiteral("1"));
         QAbstractItemModel *model = lines();
+        // Only the quantity and the price level are typed in the grid.
+        for (int column = 0; column < model->columnCount(); ++column)
+            QCOMPARE(bool(model->flags(model->index(0, column)) & Qt::ItemIsEditable), column == 5 || column == 15);
         QVERIFY(model->setData(model->index(0, 5), QStringLiteral("4")));
         QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("180"));
         QCOMPARE(edit("ljqk")->text(), QStringLiteral("280"));
