@@ -5,6 +5,7 @@
 #include "core/common/Passwords.h"
 #include "core/common/Rights.h"
 #include "core/db/TransactionGuard.h"
+#include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QComboBox>
@@ -96,14 +97,13 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
     m_delete = toolButton(bar, QStringLiteral("sc"), QStringLiteral("删除&D"));
     auto *cancelButton = toolButton(bar, QStringLiteral("qx"), QStringLiteral("取消&C"));
 
-    m_grid = new QTableView(this);
+    m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setModel(m_proxy);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->setSourceModel(m_proxy);
+    m_grid->setReadOnly(true);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("uedit"));
@@ -144,7 +144,7 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
     layout->addWidget(bar);
     layout->addLayout(body, 1);
 
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EpassForm::showCurrentRow);
+    connect(m_grid, &DataGrid::currentSourceRowChanged, this, &EpassForm::showCurrentRow);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { writeField(QStringLiteral("用户"), text); });
     connect(m_job, &QLineEdit::textEdited, this, [this](const QString &text) { writeField(QStringLiteral("职务"), text); });
     connect(m_right, &QComboBox::activated, this, [this] {
@@ -189,13 +189,19 @@ void EpassForm::reload()
     m_typedPasswords.clear();
     m_model->select();
     m_proxy->invalidate();
-    selectSourceRow(m_proxy->rowCount() > 0 ? m_proxy->mapToSource(m_proxy->index(0, 0)).row() : -1);
+    selectSourceRow(firstShownRow());
+}
+
+int EpassForm::firstShownRow() const
+{
+    const QModelIndex first = m_grid->proxy()->index(0, 0);
+    return first.isValid() ? m_proxy->mapToSource(m_grid->proxy()->mapToSource(first)).row() : -1;
 }
 
 int EpassForm::currentSourceRow() const
 {
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+    const int shown = m_grid->currentSourceRow();
+    return shown >= 0 ? m_proxy->mapToSource(m_proxy->index(shown, 0)).row() : -1;
 }
 
 void EpassForm::selectSourceRow(int row)
@@ -203,7 +209,7 @@ void EpassForm::selectSourceRow(int row)
     const QModelIndex index = row >= 0 ? m_proxy->mapFromSource(m_model->index(row, m_model->fieldIndex(QStringLiteral("用户"))))
                                        : QModelIndex();
     if (index.isValid())
-        m_grid->setCurrentIndex(index);
+        m_grid->setCurrentSourceRow(index.row());
     showCurrentRow();
 }
 
@@ -288,5 +294,5 @@ void EpassForm::cancel()
 {
     m_model->revertAll();
     m_typedPasswords.clear();
-    selectSourceRow(m_proxy->rowCount() > 0 ? m_proxy->mapToSource(m_proxy->index(0, 0)).row() : -1);
+    selectSourceRow(firstShownRow());
 }

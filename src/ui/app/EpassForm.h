@@ -5,12 +5,12 @@
 #include <QWidget>
 
 class AppContext;
+class DataGrid;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
 class QSqlTableModel;
-class QTableView;
 class QToolButton;
 
 // epassForm: users, their passwords and rights, edited in one batch written by "保存&S".
@@ -34,6 +34,7 @@ private:
     void showCurrentRow();
     void writeField(const QString &column, const QVariant &value);
     int currentSourceRow() const;
+    int firstShownRow() const;
     void selectSourceRow(int row);
     void add();
     void edit();
@@ -44,7 +45,7 @@ private:
     AppContext *m_context;
     QSqlTableModel *m_model;
     QSortFilterProxyModel *m_proxy;
-    QTableView *m_grid;
+    DataGrid *m_grid;
     QLineEdit *m_name;
     QLineEdit *m_password;
     QLineEdit *m_job;

@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
@@ -83,6 +84,18 @@ MainWindow::MainWindow(AppContext *context, QWidget *parent)
     splitter->setSizes({220, 1000});
     setCentralWidget(splitter);
     refreshAvailability();
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        auto *tray = new QSystemTrayIcon(AppIcons::application(), this);
+        tray->setObjectName(QStringLiteral("RzTrayIcon1"));
+        tray->setToolTip(AppTitle::trayHint());
+        connect(tray, &QSystemTrayIcon::activated, this, [this] {
+            showNormal();
+            showMaximized();
+            activateWindow();
+        });
+        tray->show();
+    }
 }
 
 void MainWindow::registerBuiltInScreens()

@@ -309,6 +309,23 @@ private slots:
         QVERIFY(window->dayBackupFolder().endsWith(QStringLiteral("数据备份/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     }
 
+    void reactivationRefreshesDate()
+    {
+        auto window = newWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // Another window takes the focus (as a modal one does), then the main window gets it back.
+        QDialog other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QSignalSpy dates(window.get(), &MainWindow::dateRefreshed);
+        other.close();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(!dates.isEmpty());
+        QCOMPARE(dates.last().first().toDate(), QDate::currentDate());
+    }
+
     void noRightShowsNoRightInStatus()
     {
         m_context->setUser(2, QStringLiteral("张三"), QString());

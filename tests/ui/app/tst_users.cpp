@@ -7,6 +7,7 @@
 #include "support/TempDatabase.h"
 #include "ui/app/EpassForm.h"
 #include "ui/app/LoginForm.h"
+#include "ui/widgets/DataGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,7 +139,7 @@ private slots:
         m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
         EpassForm form(m_context.get());
         form.show();
-        auto *grid = form.findChild<QTableView *>(QStringLiteral("DBGridEh1"));
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->model()->columnCount(), 3);
         for (const char *name : {"zwedit", "qxedit", "zwlab", "qxlab", "zj", "sc", "tslab"})
@@ -172,7 +173,7 @@ private slots:
         m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
         EpassForm form(m_context.get());
         form.show();
-        auto *grid = form.findChild<QTableView *>(QStringLiteral("DBGridEh1"));
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
         auto *password = form.findChild<QLineEdit *>(QStringLiteral("DBEdit2"));
         auto selectUser = [&](const QString &name) {
             for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -211,7 +212,7 @@ private slots:
         m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
         EpassForm form(m_context.get());
         form.show();
-        auto *grid = form.findChild<QTableView *>(QStringLiteral("DBGridEh1"));
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
         grid->setCurrentIndex(grid->model()->index(1, 0));
         const QString victim = grid->currentIndex().data().toString();
 
@@ -239,7 +240,7 @@ private slots:
         m_context->setUser(id, QStringLiteral("张三"), QStringLiteral("操作"));
         EpassForm form(m_context.get());
         form.show();
-        auto *grid = form.findChild<QTableView *>(QStringLiteral("DBGridEh1"));
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("张三"));
         for (const char *name : {"zwedit", "qxedit", "zwlab", "qxlab", "zj", "sc", "tslab"})
