@@ -100,8 +100,12 @@ QString DataGrid::columnTitle(const QString &field) const
 
 void DataGrid::setColumnVisible(const QString &field, bool visible)
 {
-    if (const int c = column(field); c >= 0)
+    if (const int c = column(field); c >= 0) {
+        // A hidden column reports width 0: remember the width it had for the saved layout.
+        if (!visible && !m_view->isColumnHidden(c))
+            m_hiddenWidths.insert(field, m_view->columnWidth(c));
         m_view->setColumnHidden(c, !visible);
+    }
     m_footer->update();
 }
 
@@ -234,7 +238,7 @@ GridLayout DataGrid::columnLayout() const
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         const bool hidden = header->isSectionHidden(logical);
-        const int width = header->sectionSize(logical);
+        const int width = hidden ? m_hiddenWidths.value(fieldName(logical)) : header->sectionSize(logical);
         result.columns.append({fieldName(logical), width > 0 ? width : header->defaultSectionSize(), !hidden});
     }
     const int sorted = header->sortIndicatorSection();
@@ -257,6 +261,8 @@ void DataGrid::applyColumnLayout(const GridLayout &layout)
         m_view->setColumnHidden(logical, false);
         if (saved.width > 0)
             header->resizeSection(logical, saved.width);
+        if (!saved.visible)
+            m_hiddenWidths.insert(saved.field, saved.width);
         m_view->setColumnHidden(logical, !saved.visible);
     }
     const int sortColumn = column(layout.sortField);

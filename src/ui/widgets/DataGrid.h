@@ -105,4 +105,5 @@ private:
     GridLayout m_layoutBeforeReset;
     QHash<QString, int> m_sumDecimals;
     QHash<QString, QString> m_footerTexts;
+    QHash<QString, int> m_hiddenWidths;
 };

@@ -175,6 +175,7 @@ private slots:
             QHeaderView *header = grid.view()->horizontalHeader();
             header->moveSection(header->visualIndex(2), 0); // 金额 first
             grid.setColumnWidth(QStringLiteral("名称"), 173);
+            grid.setColumnWidth(QStringLiteral("状态"), 66);
             grid.setColumnVisible(QStringLiteral("状态"), false);
             grid.view()->sortByColumn(1, Qt::DescendingOrder);
             QVERIFY(grid.saveLayout(iniPath(), QStringLiteral("shd")));
@@ -186,6 +187,8 @@ private slots:
         QCOMPARE(header->logicalIndex(0), 2);
         QCOMPARE(header->sectionSize(0), 173);
         QVERIFY(!grid.isColumnVisible(QStringLiteral("状态")));
+        grid.setColumnVisible(QStringLiteral("状态"), true); // shown again at the width it had
+        QCOMPARE(grid.view()->columnWidth(3), 66);
         QCOMPARE(header->sortIndicatorSection(), 1);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(grid.view()->model()->index(0, 0).data().toString(), QStringLiteral("丙"));
