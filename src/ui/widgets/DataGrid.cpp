@@ -56,8 +56,10 @@ void DataGrid::setSourceModel(QAbstractItemModel *model)
 {
     m_proxy->setSourceModel(model);
     readFieldNames();
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit currentSourceRowChanged(currentSourceRow()); }, Qt::UniqueConnection);
+    // The view keeps one selection model for the proxy; connect to it once.
+    if (!m_currentRowConnection)
+        m_currentRowConnection = connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                                         [this] { emit currentSourceRowChanged(currentSourceRow()); });
     recalculateFooter();
 }
 

@@ -106,4 +106,5 @@ private:
     QHash<QString, int> m_sumDecimals;
     QHash<QString, QString> m_footerTexts;
     QHash<QString, int> m_hiddenWidths;
+    QMetaObject::Connection m_currentRowConnection;
 };

@@ -186,6 +186,7 @@ private slots:
         };
         const QVariant before = storedPassword();
         selectUser(QStringLiteral("张三"));
+        QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("uedit"))->text(), QStringLiteral("张三")); // follows the grid
         QVERIFY(password->text().isEmpty()); // the stored digest is never shown
         ChineseTyping::replace(form.findChild<QLineEdit *>(QStringLiteral("zwedit")), QStringLiteral("仓管"));
         MessageBoxCloser closer;
