@@ -8,6 +8,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
+#include "ui/masterdata/ProductScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
         MainWindow window(&context);
         DeliveryScreens::install(&window, &context);
         RegisterScreens::install(&window, &context);
+        ProductScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

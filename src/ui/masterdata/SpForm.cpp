@@ -179,11 +179,7 @@ void SpForm::showEvent(QShowEvent *event)
 
 void SpForm::closeEvent(QCloseEvent *event)
 {
-    try {
-        writePending();
-    } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
-    }
+    closeScreen();
     m_closed = true;
     ListPage::closeEvent(event);
 }
@@ -264,33 +260,40 @@ void SpForm::print()
     printGrid(data);
 }
 
-void SpForm::showModalWindow(AppContext *context, QWidget *parent)
+void SpForm::closeScreen()
 {
-    if (const auto refusal = Rights::refusal(Rights::Action::OpenProductWindow, context->userRight())) {
-        MessageBoxes::warning(parent, *refusal, Rights::refusalCaption());
-        return;
+    try {
+        writePending();
+    } catch (const CoreError &e) {
+        MessageBoxes::critical(this, e.userMessage());
     }
-    static QPointer<QDialog> window;
-    if (!window) {
-        window = new QDialog(parent);
-        window->setObjectName(QStringLiteral("SpFormWindow"));
-        window->setWindowTitle(QStringLiteral("商品资料"));
-        auto *form = new SpForm(context, window);
-        auto *box = new QVBoxLayout(window);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(form);
-        window->resize(1100, 640);
-        QObject::connect(window, &QDialog::finished, form, [form] {
-            try {
-                form->writePending();
-            } catch (const CoreError &e) {
-                MessageBoxes::critical(form, e.userMessage());
-            }
-        });
+}
+
+QDialog *SpForm::createModalWindow(AppContext *context, QWidget *owner)
+{
+    static QPointer<SpForm> shared;
+    if (!shared) {
+        shared = new SpForm(context, owner);
+        shared->hide();
     }
-    auto *form = window->findChild<SpForm *>(QStringLiteral("SpForm"));
-    // The seventh grid column (进价 in the default order) is shown in this window.
-    const int seventh = form->grid()->view()->horizontalHeader()->logicalIndex(6);
-    form->grid()->setColumnVisible(form->grid()->fieldName(seventh), true);
-    window->exec();
+    auto *window = new QDialog(owner);
+    window->setObjectName(QStringLiteral("xzcpForm"));
+    window->setWindowTitle(QStringLiteral("商品资料"));
+    auto *box = new QVBoxLayout(window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(shared);
+    shared->show();
+    window->resize(1100, 640);
+    // The seventh grid column (进价 in the default order) is shown before the window opens.
+    const int seventh = shared->grid()->view()->horizontalHeader()->logicalIndex(6);
+    shared->grid()->setColumnVisible(shared->grid()->fieldName(seventh), true);
+    QPointer<SpForm> form = shared;
+    QObject::connect(window, &QDialog::finished, owner, [form, owner] {
+        if (!form)
+            return;
+        form->closeScreen();
+        form->hide();
+        form->setParent(owner); // the screen outlives its window
+    });
+    return window;
 }

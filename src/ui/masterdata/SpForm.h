@@ -16,8 +16,11 @@ public:
     explicit SpForm(AppContext *context, QWidget *parent = nullptr);
     ~SpForm() override;
 
-    // The modal window from the help menu; refuses users without "管理" or "财务".
-    static void showModalWindow(AppContext *context, QWidget *parent);
+    // The modal window "商品资料" around the one shared product screen, with the seventh column shown.
+    // The caller checks the right, runs the window and deletes it; the screen lives on in owner.
+    static QDialog *createModalWindow(AppContext *context, QWidget *owner);
+    // What closing the screen does: writes the pending rows without asking.
+    void closeScreen();
 
     ProductTableModel *products() const { return m_products; }
     // Imports a file as the button does after its file dialog (tests and drag-and-drop).

@@ -7,6 +7,7 @@
 #include "ui/report/GridPrint.h"
 #include "ui/widgets/DataGrid.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -65,6 +66,7 @@ private slots:
     void importThroughTheScreen_data();
     void importThroughTheScreen();
     void printAndExportShowWhatTheGridShows();
+    void modalWindowIsOneInstanceWithCostShown();
 
 private:
     void addProduct(const QString &code, const QString &name);
@@ -255,6 +257,28 @@ void TestSpForm::printAndExportShowWhatTheGridShows()
     QCOMPARE(closer.lastText(), QStringLiteral("资料已导出到WPS！"));
     QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("ll"))->isEnabled());
     QCOMPARE(logLines(m_temp->db()), (QStringList{QStringLiteral("仓库管理-产品-导出Excel"), QStringLiteral("仓库管理-产品-导出WPS")}));
+}
+
+void TestSpForm::modalWindowIsOneInstanceWithCostShown()
+{
+    Sql::exec(m_temp->db(), QStringLiteral("UPDATE 销货单位 SET 不显示单价 = 0"));
+    QWidget owner;
+    std::unique_ptr<QDialog> first(SpForm::createModalWindow(m_context.get(), &owner));
+    auto *form = first->findChild<SpForm *>(QStringLiteral("SpForm"));
+    QVERIFY(form);
+    form->grid()->setColumnVisible(QStringLiteral("进价"), false);
+    form->searchEdit()->setText(QStringLiteral("甲"));
+    first->open();
+    QVERIFY(form->grid()->isColumnVisible(QStringLiteral("特价进价")));
+    first->done(QDialog::Rejected);
+    first.reset(); // the window goes, the screen stays with its owner
+    QCOMPARE(form->parent(), &owner);
+
+    std::unique_ptr<QDialog> second(SpForm::createModalWindow(m_context.get(), &owner));
+    QCOMPARE(second->findChild<SpForm *>(QStringLiteral("SpForm")), form);
+    QCOMPARE(form->searchEdit()->text(), QStringLiteral("甲")); // the search is kept between uses
+    QVERIFY(form->grid()->isColumnVisible(QStringLiteral("进价"))); // the seventh column is shown again
+    second->done(QDialog::Rejected);
 }
 
 QTEST_MAIN(TestSpForm)
