@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "core/io/SheetFileReader.h"
 #include "core/masterdata/ProductTableModel.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
@@ -67,6 +68,7 @@ private slots:
     void importThroughTheScreen();
     void printAndExportShowWhatTheGridShows();
     void modalWindowIsOneInstanceWithCostShown();
+    void newUserRound();
 
 private:
     void addProduct(const QString &code, const QString &name);
@@ -279,6 +281,41 @@ void TestSpForm::modalWindowIsOneInstanceWithCostShown()
     QCOMPARE(form->searchEdit()->text(), QStringLiteral("甲")); // the search is kept between uses
     QVERIFY(form->grid()->isColumnVisible(QStringLiteral("进价"))); // the seventh column is shown again
     second->done(QDialog::Rejected);
+}
+
+// Import a sheet, find a product by its initials, change a price, save, export and read it back.
+void TestSpForm::newUserRound()
+{
+    SpForm form(m_context.get());
+    form.show();
+    MessageBoxCloser closer;
+    QSignalSpy finished(&form, &SpForm::importFinished);
+    form.importFile(fixture(QStringLiteral("产品.xlsx")));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(form.products()->rowCount(), 3);
+
+    // Imported rows have no initials until they are edited in the grid.
+    form.searchEdit()->setText(QStringLiteral("hpgz"));
+    QCOMPARE(form.products()->rowCount(), 0);
+    form.searchEdit()->setText(QStringLiteral("红苹果"));
+    QCOMPARE(form.products()->rowCount(), 1);
+    form.grid()->setCurrentSourceRow(0, QStringLiteral("售价"));
+    click(&form, "xg");
+    ProductTableModel *model = form.products();
+    QVERIFY(model->setData(model->index(0, model->fieldIndex(QStringLiteral("售价"))), 4.25));
+    click(&form, "bc");
+    QCOMPARE(closer.lastText(), QStringLiteral("资料已保存!"));
+    form.searchEdit()->setText(QStringLiteral("hpgz"));
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->record(0).value(QStringLiteral("售价")).toDouble(), 4.25);
+
+    click(&form, "ext");
+    const SheetTable sheet = SheetFileReader::readBlocking(form.lastExportPath(), QString());
+    QCOMPARE(sheet.dataRowCount(), 1);
+    QCOMPARE(sheet.cell(0, sheet.columnOf(QStringLiteral("产品编号"))).toText(), QStringLiteral("6901234567890"));
+    QCOMPARE(sheet.cell(0, sheet.columnOf(QStringLiteral("产品编号"))).type(), SheetCell::Type::Text);
+    QCOMPARE(sheet.cell(0, sheet.columnOf(QStringLiteral("售价1"))).numberValue(), 4.25);
+    QCOMPARE(sheet.columnOf(QStringLiteral("拼音码")), -1);
 }
 
 QTEST_MAIN(TestSpForm)
