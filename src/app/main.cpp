@@ -9,6 +9,7 @@
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/masterdata/ProductScreens.h"
+#include "ui/report/ReportScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
         DeliveryScreens::install(&window, &context);
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
+        ReportScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

@@ -1,0 +1,160 @@
+#include "ui/report/ReportPreview.h"
+
+#include "core/common/CoreError.h"
+#include "report/output/ReportOutput.h"
+#include "ui/report/ReportPageView.h"
+#include "ui/widgets/MessageBoxes.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+bool printPagesWithDialog(const QList<RenderedPage> &pages, QWidget *parent)
+{
+    if (pages.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, int(pages.size()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QList<RenderedPage> chosen = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        chosen = pages.mid(printer.fromPage() - 1, printer.toPage() - printer.fromPage() + 1);
+    try {
+        ReportOutput::toPrinter(chosen, printer);
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(parent, error.userMessage());
+        return false;
+    }
+    return true;
+}
+
+ReportPreview::ReportPreview(const QList<RenderedPage> &pages, QWidget *parent)
+    : QDialog(parent), m_pages(pages)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    const auto button = [this](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *first = button(QStringLiteral("firstPage"), QStringLiteral("首页"));
+    QPushButton *previous = button(QStringLiteral("previousPage"), QStringLiteral("上一页"));
+    QPushButton *next = button(QStringLiteral("nextPage"), QStringLiteral("下一页"));
+    QPushButton *last = button(QStringLiteral("lastPage"), QStringLiteral("末页"));
+    QPushButton *zoomIn = button(QStringLiteral("zoomIn"), QStringLiteral("放大"));
+    QPushButton *zoomOut = button(QStringLiteral("zoomOut"), QStringLiteral("缩小"));
+    QPushButton *fit = button(QStringLiteral("fitWidth"), QStringLiteral("适合宽度"));
+    QPushButton *print = button(QStringLiteral("print"), QStringLiteral("打印(&P)"));
+    QPushButton *pdf = button(QStringLiteral("savePdf"), QStringLiteral("另存为PDF"));
+    QPushButton *close = button(QStringLiteral("close"), QStringLiteral("关闭(&X)"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+
+    connect(first, &QPushButton::clicked, this, [this] { setPage(0); });
+    connect(previous, &QPushButton::clicked, this, [this] { setPage(m_page - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { setPage(m_page + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { setPage(int(m_pages.size()) - 1); });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
+    connect(fit, &QPushButton::clicked, this, &ReportPreview::fitWidth);
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (printWithDialog())
+            emit printed();
+    });
+    connect(pdf, &QPushButton::clicked, this, &ReportPreview::saveAsPdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *tools = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(previous),
+                       static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(next), static_cast<QWidget *>(last),
+                       static_cast<QWidget *>(zoomOut), static_cast<QWidget *>(zoomIn), static_cast<QWidget *>(fit)})
+        tools->addWidget(w);
+    tools->addStretch();
+    tools->addWidget(print);
+    tools->addWidget(pdf);
+    tools->addWidget(close);
+
+    m_view = new ReportPageView;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_scroll, 1);
+    resize(1000, 720);
+    update();
+}
+
+void ReportPreview::showPages(const QList<RenderedPage> &pages, const QString &title, QWidget *parent)
+{
+    ReportPreview preview(pages, parent);
+    if (!title.isEmpty())
+        preview.setWindowTitle(title);
+    preview.fitWidth();
+    preview.exec();
+}
+
+void ReportPreview::setPage(int index)
+{
+    m_page = std::clamp(index, 0, std::max(0, int(m_pages.size()) - 1));
+    update();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, 0.2, 5.0);
+    update();
+}
+
+void ReportPreview::fitWidth()
+{
+    if (m_pages.isEmpty())
+        return;
+    const double available = m_scroll->viewport()->width() - 20;
+    const double pageMm = m_pages.at(m_page).paperSize.width();
+    if (available > 50 && pageMm > 0)
+        setZoom(available / (pageMm * m_view->logicalDpiX() / 25.4));
+}
+
+void ReportPreview::update()
+{
+    if (m_pages.isEmpty()) {
+        m_pageLabel->setText(QStringLiteral("没有可打印的内容"));
+        return;
+    }
+    m_view->setPage(m_pages.at(m_page), m_zoom);
+    m_pageLabel->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(m_page + 1).arg(m_pages.size()));
+}
+
+bool ReportPreview::printWithDialog()
+{
+    return printPagesWithDialog(m_pages, this);
+}
+
+bool ReportPreview::saveAsPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为PDF"), QString(),
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        ReportOutput::toPdf(m_pages, path);
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(this, error.userMessage());
+        return false;
+    }
+    return true;
+}
