@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libgl-dev
   libsqlite3-dev libzint-dev libfreexl-dev libxlsxwriter-dev libquazip1-qt6-dev
   libbenchmark-dev libgtest-dev
   fonts-wqy-microhei

@@ -80,6 +80,20 @@ private slots:
         QCOMPARE(firstName(), QStringLiteral("丙"));
     }
 
+    // Screens follow the current row through this signal, also after the source model is replaced.
+    void currentRowChangeReportsSourceRow()
+    {
+        DataGrid grid;
+        grid.setSourceModel(makeModel(&grid));
+        grid.setSourceModel(makeModel(&grid));
+        QSignalSpy spy(&grid, &DataGrid::currentSourceRowChanged);
+        grid.view()->sortByColumn(1, Qt::DescendingOrder);
+        grid.view()->setCurrentIndex(grid.view()->model()->index(0, 0));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), grid.currentSourceRow());
+        QCOMPARE(grid.sourceModel()->index(grid.currentSourceRow(), 0).data().toString(), QStringLiteral("丙"));
+    }
+
     void footerSumsFollowData()
     {
         DataGrid grid;
