@@ -45,7 +45,12 @@ QString checkHeader(const QString &path)
     const quint32 changeCounter = qFromBigEndian<quint32>(bytes + 24);
     const quint32 pageCount = qFromBigEndian<quint32>(bytes + 28);
     const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
-    if (size % pageSize != 0 || (changeCounter == validFor && size < qint64(pageCount) * pageSize))
+    // A write-ahead log or rollback journal beside the file still holds pages of an interrupted
+    // write; SQLite completes or undoes it on open, so the file alone may look short.
+    const bool journalBeside = QFileInfo(path + QStringLiteral("-wal")).size() > 0
+                               || QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+    if (size % pageSize != 0
+        || (!journalBeside && changeCounter == validFor && size < qint64(pageCount) * pageSize))
         return QStringLiteral("文件不完整（可能被截断或损坏）");
     return {};
 }

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 class TestDatabase : public QObject
@@ -167,6 +168,40 @@ private slots:
         QCOMPARE(digest(path), before);
         QCOMPARE(QFileInfo(path).size(), sizeBefore);
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    // A program killed in the middle of a checkpoint leaves a file whose header already counts pages
+    // that are still only in the write-ahead log; that file is ours and must open with every row.
+    void opensFileLeftByInterruptedCheckpoint()
+    {
+        QTemporaryDir source;
+        QTemporaryDir copy;
+        QSqlDatabase db = Database::open(source.path(), QStringLiteral("writer"));
+        Sql::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        Sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        for (int i = 0; i < 500; ++i)
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称) VALUES (:c, '螺丝')"), {{":c", QString::number(i)}});
+        const QString from = Database::filePath(source.path());
+        const QString to = Database::filePath(copy.path());
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(QFile::copy(from + QStringLiteral("-wal"), to + QStringLiteral("-wal")));
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("writer"));
+        {
+            // The checkpoint had written page 1 (with the new page count) before the kill.
+            QFile file(to);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray header = file.read(100);
+            const quint32 pages = qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(header.constData()) + 28);
+            uchar patched[4];
+            qToBigEndian<quint32>(pages + 50, patched);
+            file.seek(28);
+            file.write(reinterpret_cast<const char *>(patched), 4);
+        }
+        QSqlDatabase reopened = Database::open(copy.path(), QStringLiteral("reopened"));
+        QCOMPARE(Sql::scalar(reopened, QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), 500);
+        reopened = QSqlDatabase();
+        Database::close(QStringLiteral("reopened"));
     }
 
     void transactionGuardRollsBackUnlessCommitted()
