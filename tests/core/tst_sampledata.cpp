@@ -1,4 +1,5 @@
 #include "core/common/AmountInWords.h"
+#include "core/common/Numbering.h"
 #include "core/db/Sql.h"
 #include "core/sample/SampleData.h"
 #include "support/TempDatabase.h"
@@ -35,6 +36,19 @@ private slots:
         SampleData::generate(again.db(), SampleData::Scale::demo());
         QCOMPARE(Sql::scalar(again.db(), QStringLiteral("SELECT GROUP_CONCAT(名称) FROM sp")),
                  Sql::scalar(db, QStringLiteral("SELECT GROUP_CONCAT(名称) FROM sp")));
+    }
+
+    // With notes in the current month, the next number handed out is not one they already use.
+    void nextNumberFollowsSampleNotes()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        SampleData::Scale scale = SampleData::Scale::demo();
+        scale.notes = 2000;
+        SampleData::generate(db, scale);
+        const auto next = Numbering::next(db, Numbering::monthly, QString(), QDate::currentDate());
+        QVERIFY(next.has_value());
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = :n"), {{":n", next->number}}).toInt(), 0);
     }
 };
 

@@ -335,9 +335,9 @@ private:
             balance.bindValue(QStringLiteral(":n"), c.name);
             Sql::execPrepared(balance);
         }
-        // The next note continues this month's numbers.
+        // The counter holds the next number to hand out.
         if (month == today.toString(QStringLiteral("yyyyMM")))
-            Sql::exec(m_db, QStringLiteral("UPDATE djno SET 送货单日期 = :m, 送货单号 = :n"), {{":m", month}, {":n", counter}});
+            Sql::exec(m_db, QStringLiteral("UPDATE djno SET 送货单日期 = :m, 送货单号 = :n"), {{":m", month}, {":n", counter + 1}});
     }
 
     QSqlDatabase m_db;
