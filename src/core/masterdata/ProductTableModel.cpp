@@ -7,11 +7,11 @@
 
 namespace {
 
+// The one-row table joins in as a column, which SQLite reads far faster than a scalar subquery per test.
 const QString searchFilter = QStringLiteral(
-    "商品编号 LIKE (SELECT pattern FROM product_search) OR 名称 LIKE (SELECT pattern FROM product_search) "
-    "OR 类别 LIKE (SELECT pattern FROM product_search) OR 规格型号 LIKE (SELECT pattern FROM product_search) "
-    "OR 单位 LIKE (SELECT pattern FROM product_search) OR 拼音码 LIKE (SELECT pattern FROM product_search) "
-    "OR 五笔码 LIKE (SELECT pattern FROM product_search)");
+    "EXISTS (SELECT 1 FROM product_search p WHERE sp.商品编号 LIKE p.pattern OR sp.名称 LIKE p.pattern "
+    "OR sp.类别 LIKE p.pattern OR sp.规格型号 LIKE p.pattern OR sp.单位 LIKE p.pattern "
+    "OR sp.拼音码 LIKE p.pattern OR sp.五笔码 LIKE p.pattern)");
 
 } // namespace
 
