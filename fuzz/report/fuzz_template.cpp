@@ -2,11 +2,21 @@
 // template or a CoreError, and a template that reads must lay out and write back to itself.
 #include "core/common/CoreError.h"
 #include "report/data/SampleData.h"
+#include "report/output/ReportOutput.h"
 #include "report/render/Renderer.h"
 #include "report/template/TemplateXml.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <cstdlib>
+
+// Painting needs fonts, hence a GUI application on the offscreen platform.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         if (!(TemplateXml::read(written) == report))
             std::abort(); // what we write must read back unchanged
-        Renderer::render(report, SampleData::forTemplate(report, 3));
+        const QList<RenderedPage> pages = Renderer::render(report, SampleData::forTemplate(report, 3));
+        // A coarse picture of the first page runs barcodes, pictures and text through the painter.
+        if (!pages.isEmpty())
+            ReportOutput::toImage(pages.first(), 4);
     } catch (const CoreError &) {
         // Laying out may refuse (too many pages), but reading back what we wrote must not.
         try {

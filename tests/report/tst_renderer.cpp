@@ -136,6 +136,7 @@ private slots:
         QTest::newRow("arithmetic") << "[SUM(sdbst.\"金额\") * 2 - 1]" << "" << "29";
         QTest::newRow("ltu") << "[LTU(1234.56)]" << "" << "壹仟贰佰叁拾肆圆伍角陆分";
         QTest::newRow("ltu of a negative amount") << "[LTU(0-10)]" << "" << "负壹拾圆整";
+        QTest::newRow("ltu beyond capitals") << "[LTU(99999999999999999999)]" << "" << "100000000000000000000.00";
         QTest::newRow("string literal") << "['a''b']" << "" << "a'b";
         QTest::newRow("pages") << "[Page#]/[TotalPages#]" << "" << "1/1";
     }

@@ -29,10 +29,19 @@ bool DesignItem::nearCorner(const QPointF &pos) const
 void DesignItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     ReportItem shown = m_item;
+    // Barcodes fed by data fields are drawn with sample data so the layout can be judged.
+    if (shown.kind == ReportItem::Kind::Barcode && (shown.text.contains(u'[') || shown.text.isEmpty()))
+        shown.text = shown.symbology == ReportItem::Symbology::Ean13 ? QStringLiteral("690123456789")
+                                                                     : QStringLiteral("SH240315-0001");
     painter->save();
     if (!m_item.visible)
         painter->setOpacity(0.35);
     PagePainter::paintItem(*painter, shown, rect(), 1.0);
+    if (shown.kind == ReportItem::Kind::Picture && shown.imageData.isEmpty()) {
+        painter->setPen(QColor(0x88, 0x88, 0x88));
+        painter->setFont(PagePainter::font(*painter, QStringLiteral("WenQuanYi Micro Hei"), 7, 1.0));
+        painter->drawText(rect(), Qt::AlignCenter, QStringLiteral("图片\n") + shown.name);
+    }
     painter->restore();
     QPen outline(option->state & QStyle::State_Selected ? QColor(0x1f, 0x5f, 0xa8) : QColor(0xb0, 0xb0, 0xb0), 0);
     outline.setStyle(option->state & QStyle::State_Selected ? Qt::SolidLine : Qt::DotLine);
