@@ -48,6 +48,9 @@ QString of(double amount)
 {
     if (!std::isfinite(amount) || amount < 0)
         amount = 0;
+    // Capital numerals stop at 万亿 (sixteen digits); a larger figure is written in plain digits.
+    if (amount >= 1e16)
+        return QString::number(amount, 'f', 2);
     double whole = std::floor(amount);
     int fen = int((amount - whole) * 100 + 0.5);
     if (fen >= 100) {

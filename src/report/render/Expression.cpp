@@ -279,9 +279,6 @@ double toNumber(const QVariant &value)
 
 QString amountInCapitals(double amount)
 {
-    // Capital numerals stop at 万亿 (16 digits); beyond that the words routine would overflow.
-    if (std::fabs(amount) >= 1e16)
-        return NumberFormat::apply(amount, QStringLiteral("%2.2f"));
     if (amount < 0)
         return QStringLiteral("负") + AmountInWords::of(-amount);
     return AmountInWords::of(amount);

@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("0.29 binary") << 0.29 << "贰角玖分";
         QTest::newRow("empty yi group") << 1000000000000.0 << "壹万亿圆整";
         QTest::newRow("hundred million plus ten thousand") << 100010000.0 << "壹亿零壹万圆整";
+        QTest::newRow("all four groups") << 1234567890123456.0 << "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌亿玖仟零壹拾贰万叁仟肆佰伍拾陆圆整";
+        QTest::newRow("beyond units: plain figures") << 1e16 << "10000000000000000.00";
+        QTest::newRow("far beyond: no overflow") << 1e300 << QString::number(1e300, 'f', 2);
     }
     void amountInWords()
     {
