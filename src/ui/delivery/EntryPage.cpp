@@ -16,7 +16,7 @@
 #include "core/masterdata/ProductSearch.h"
 #include "report/ReportFormats.h"
 #include "ui/delivery/NotePreviewDialog.h"
-#include "ui/delivery/PrintFormatDialog.h"
+#include "ui/report/SprnForm.h"
 #include "ui/delivery/WorkingLinesModel.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -278,12 +278,14 @@ void EntryPage::buildLines()
         if (m_formatChooser) {
             m_formatChooser(this, format);
         } else {
-            PrintFormatDialog dialog(m_context->db(), format, this);
-            connect(&dialog, &PrintFormatDialog::printRequested, this, [this, &dialog](const QString &f, bool direct) {
-                if (printAndPost(f, direct))
+            SprnForm dialog(m_context, this);
+            dialog.setPrintMode(QStringLiteral("z"), format);
+            connect(&dialog, &SprnForm::printRequested, this, [this, &dialog] {
+                const bool direct = SettingsRow::load(m_context->db()).flag(QStringLiteral("直接打印"));
+                if (printAndPost(dialog.formatName(), direct))
                     dialog.accept();
             });
-            connect(&dialog, &PrintFormatDialog::previewRequested, this, &EntryPage::preview);
+            connect(&dialog, &SprnForm::previewRequested, this, [this, &dialog] { preview(dialog.formatName()); });
             dialog.exec();
         }
     });

@@ -14,7 +14,8 @@
 #include "ui/delivery/NotePrinter.h"
 #include "ui/delivery/NotePreviewDialog.h"
 #include "ui/delivery/PclForm.h"
-#include "ui/delivery/PrintFormatDialog.h"
+#include "core/common/SettingsRow.h"
+#include "ui/report/SprnForm.h"
 #include "ui/delivery/ShdxgForm.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -468,12 +469,15 @@ void RegisterPage::printCurrentNote()
         return;
     saveLayouts();
     const QString format = m_notes->value(m_shdgrid->currentSourceRow(), QStringLiteral("格式名称")).toString();
-    PrintFormatDialog dialog(m_context->db(), format, this);
-    connect(&dialog, &PrintFormatDialog::printRequested, this, [this, psid, &dialog](const QString &name, bool direct) {
-        if (printNote(psid, name, direct))
+    SprnForm dialog(m_context, this);
+    dialog.setPrintMode(QStringLiteral("s"), format);
+    connect(&dialog, &SprnForm::printRequested, this, [this, psid, &dialog] {
+        const bool direct = SettingsRow::load(m_context->db()).flag(QStringLiteral("直接打印"));
+        if (printNote(psid, dialog.formatName(), direct))
             dialog.accept();
     });
-    connect(&dialog, &PrintFormatDialog::previewRequested, this, [this, psid](const QString &name) {
+    connect(&dialog, &SprnForm::previewRequested, this, [this, psid, &dialog] {
+        const QString name = dialog.formatName();
         m_context->log(QStringLiteral("打印送货单-预览"));
         try {
             if (auto document = NotePrinter::fill(m_context->db(), psid, name, m_context->loginName())) {

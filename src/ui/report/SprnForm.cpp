@@ -143,6 +143,12 @@ void SprnForm::setPrintMode(const QString &origin, const QString &formatName)
     m_preview->show();
     m_newName->setEnabled(false);
     reloadList();
+    // The list's current row is the chosen format, so focusing the list does not replace it.
+    {
+        const QSignalBlocker block(m_list);
+        const QList<QListWidgetItem *> matches = m_list->findItems(formatName, Qt::MatchExactly);
+        m_list->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
+    }
     m_name->setText(formatName);
 }
 

@@ -3,11 +3,13 @@
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
 #include "ui/delivery/EntryPage.h"
+#include "ui/report/SprnForm.h"
 #include "ui/widgets/DataGrid.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 // The entry page as a clerk uses it: quick input through the boxes, the balance line, saving.
@@ -115,6 +117,39 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1001'")).toDouble(), posted ? 97.0 : 100.0);
         QCOMPARE(edit("shdno")->text() != number, posted);
         QCOMPARE(edit("bcje")->text(), posted ? QStringLiteral("0") : QStringLiteral("135"));
+    }
+
+    // "打印送货单" opens the format window in print mode on the chosen format; its 打印 posts the note.
+    void printButtonGoesThroughTheFormatWindow()
+    {
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("2"));
+        choose("shdmc", QStringLiteral("送货单(A4)"));
+        QCOMPARE(m_page->findChild<QComboBox *>(QStringLiteral("shdmc"))->currentText(), QStringLiteral("送货单(A4)"));
+        MessageBoxCloser closer;
+        QString shownFormat;
+        bool printModeOnly = false;
+        // The format window, then the preview that follows the posting.
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *form = qobject_cast<SprnForm *>(modal)) {
+                shownFormat = form->formatName();
+                printModeOnly = !form->findChild<QPushButton *>(QStringLiteral("delbtn"))->isVisible();
+                // Queued, so the timer can answer the preview that opens inside the click.
+                QMetaObject::invokeMethod(form->findChild<QPushButton *>(QStringLiteral("prnbtn")), "click",
+                                          Qt::QueuedConnection);
+            } else if (modal && modal->objectName() == QLatin1String("previewForm")) {
+                modal->close();
+            }
+        });
+        timer.start(50);
+        m_page->findChild<QPushButton *>(QStringLiteral("pshd"))->click();
+        timer.stop();
+        QCOMPARE(shownFormat, QStringLiteral("送货单(A4)"));
+        QVERIFY(printModeOnly);
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM shd WHERE 状态 = '已打印'")).toInt(), 1);
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1001'")).toDouble(), 98.0);
     }
 
     void gridEditRecomputes()
