@@ -149,6 +149,11 @@ void SpForm::setUpColumns()
     for (const QString &numeric : {QStringLiteral("进价"), QStringLiteral("特价进价"), QStringLiteral("售价"), QStringLiteral("折扣"),
                                   QStringLiteral("库存"), QStringLiteral("库存下限"), QStringLiteral("库存上限")})
         grid->setColumnAlignment(numeric, Qt::AlignRight | Qt::AlignVCenter);
+    for (const QString &money : {QStringLiteral("进价"), QStringLiteral("特价进价"), QStringLiteral("售价"), QStringLiteral("售价2"),
+                                QStringLiteral("售价3"), QStringLiteral("售价4"), QStringLiteral("售价5"), QStringLiteral("售价6"),
+                                QStringLiteral("售价7"), QStringLiteral("售价8"), QStringLiteral("售价9"), QStringLiteral("售价10"),
+                                QStringLiteral("含税单价")})
+        grid->setColumnDecimals(money, 2);
 }
 
 void SpForm::applyVisibilityRules()

@@ -129,6 +129,12 @@ void DataGrid::setColumnAlignment(const QString &field, Qt::Alignment alignment)
         m_proxy->setAlignment(c, alignment);
 }
 
+void DataGrid::setColumnDecimals(const QString &field, int decimals)
+{
+    if (const int c = column(field); c >= 0)
+        m_proxy->setDecimals(c, decimals);
+}
+
 void DataGrid::setReadOnly(bool readOnly)
 {
     m_view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers

@@ -58,6 +58,8 @@ public:
     bool isColumnVisible(const QString &field) const;
     void setColumnWidth(const QString &field, int width);
     void setColumnAlignment(const QString &field, Qt::Alignment alignment);
+    // Money columns show fixed decimals (12.50, not 12.5); the model keeps the value.
+    void setColumnDecimals(const QString &field, int decimals);
     void setReadOnly(bool readOnly);
 
     // Current row, as a row of the source model (-1: none).

@@ -13,6 +13,13 @@ void DataGridProxy::setAlignment(int column, Qt::Alignment alignment)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
+void DataGridProxy::setDecimals(int column, int decimals)
+{
+    m_decimals.insert(column, decimals);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
 void DataGridProxy::setRowBackground(RowBrush provider)
 {
     m_background = std::move(provider);
@@ -37,6 +44,17 @@ QVariant DataGridProxy::data(const QModelIndex &index, int role) const
             const QBrush brush = provider(mapToSource(index).row());
             if (brush.style() != Qt::NoBrush)
                 return brush;
+        }
+        if (role == Qt::DisplayRole) {
+            const auto found = m_decimals.constFind(mapToSource(index).column());
+            if (found != m_decimals.constEnd()) {
+                const QVariant value = QSortFilterProxyModel::data(index, role);
+                bool isNumber = false;
+                const double number = value.toDouble(&isNumber);
+                if (!value.isNull() && isNumber && value.toString().trimmed() != QString())
+                    return QString::number(number, 'f', found.value());
+                return value;
+            }
         }
         if (role == Qt::TextAlignmentRole) {
             const auto found = m_alignments.constFind(mapToSource(index).column());

@@ -17,6 +17,8 @@ public:
 
     void setTitle(int column, const QString &title);
     void setAlignment(int column, Qt::Alignment alignment);
+    // Numbers of the column are shown with this many decimals; sorting and editing keep the value.
+    void setDecimals(int column, int decimals);
     void setRowBackground(RowBrush provider);
     void setRowForeground(RowBrush provider);
 
@@ -26,6 +28,7 @@ public:
 private:
     QHash<int, QString> m_titles;
     QHash<int, Qt::Alignment> m_alignments;
+    QHash<int, int> m_decimals;
     RowBrush m_background;
     RowBrush m_foreground;
 };

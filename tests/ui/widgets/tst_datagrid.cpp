@@ -94,6 +94,21 @@ private slots:
         QCOMPARE(grid.sourceModel()->index(grid.currentSourceRow(), 0).data().toString(), QStringLiteral("丙"));
     }
 
+    void fixedDecimalsOnlyChangeTheDisplay()
+    {
+        DataGrid grid;
+        QStandardItemModel *model = makeModel(&grid);
+        grid.setSourceModel(model);
+        model->setData(model->index(0, 1), 12.5);
+        model->setData(model->index(1, 1), QString());
+        grid.setColumnDecimals(QStringLiteral("数量"), 2);
+        const QModelIndex shown = grid.proxy()->mapFromSource(model->index(0, 1));
+        QCOMPARE(shown.data().toString(), QStringLiteral("12.50"));
+        QCOMPARE(shown.data(Qt::EditRole).toDouble(), 12.5);
+        QCOMPARE(grid.proxy()->mapFromSource(model->index(1, 1)).data().toString(), QString());
+        QCOMPARE(grid.proxy()->mapFromSource(model->index(0, 0)).data().toString(), model->index(0, 0).data().toString());
+    }
+
     void footerSumsFollowData()
     {
         DataGrid grid;
