@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,6 +29,11 @@ QSqlDatabase openDatabase()
         Sql::exec(db, statement);
     }
     Sql::exec(db, QStringLiteral("ANALYZE"));
+    // The register builds its search indexes when it opens; that one-off cost is shown, not timed per query.
+    QElapsedTimer building;
+    building.start();
+    RegisterQuery::ensureIndexes(db);
+    fprintf(stderr, "search indexes built in %.1f s\n", building.elapsed() / 1000.0);
     return db;
 }
 
@@ -49,6 +56,7 @@ struct Samples
     QString vehicle = sample("SELECT 送货车牌 FROM shd WHERE 送货车牌 <> '' LIMIT 1");
     QString product = sample("SELECT 商品编号 FROM shdsp WHERE spid = (SELECT MAX(spid) / 3 FROM shdsp)");
     QString newest = sample("SELECT MAX(日期2) FROM shd");
+    QString nameEnding = sample("SELECT substr(客户名称, -4) FROM shd WHERE psid = (SELECT MAX(psid) / 2 FROM shd)");
 };
 
 const Samples &samples()
@@ -78,17 +86,20 @@ RegisterFilter filterFor(int kind)
         filter.customer = s.customer;
         break;
     case 8: filter.vehicle = s.vehicle; break;
+    case 9: filter.freeText = s.rareCustomer; break;
+    case 10: filter.freeText = s.nameEnding; break;
     default: break;
     }
     return filter;
 }
 
 const char *filterNames[] = {"none", "customer", "rare customer", "status 已签回", "free text",
-                             "free text without match", "last 30 days", "old year + customer", "vehicle"};
+                             "free text without match", "last 30 days", "old year + customer", "vehicle",
+                             "free text: rare customer", "free text: common name ending"};
 
 void firstRowsOfFilter(benchmark::State &state)
 {
-    const BoundSql query = RegisterQuery::filter(filterFor(int(state.range(0))));
+    const BoundSql query = RegisterQuery::filter(filterFor(int(state.range(0))), database());
     state.SetLabel(filterNames[state.range(0)]);
     NoteListModel list(database());
     for (auto _ : state) {
@@ -97,11 +108,11 @@ void firstRowsOfFilter(benchmark::State &state)
     }
     state.counters["rows"] = list.rowCount();
 }
-BENCHMARK(firstRowsOfFilter)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstRowsOfFilter)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 void footerSums(benchmark::State &state)
 {
-    const BoundSql query = RegisterQuery::filter(filterFor(int(state.range(0))));
+    const BoundSql query = RegisterQuery::filter(filterFor(int(state.range(0))), database());
     state.SetLabel(filterNames[state.range(0)]);
     RegisterQuery::Totals totals;
     for (auto _ : state)

@@ -253,7 +253,7 @@ void Register::saveLines(qint64 psid, const QList<Line> &lines)
 
 int Register::markAll(const RegisterFilter &filter)
 {
-    BoundSql update = RegisterQuery::where(filter);
+    BoundSql update = RegisterQuery::where(filter, m_db);
     update.sql = QStringLiteral("UPDATE shd SET 选择 = 1 WHERE ") + update.sql;
     TransactionGuard guard(m_db);
     QSqlQuery query = RegisterQuery::run(m_db, update);

@@ -1,6 +1,8 @@
 #include "core/delivery/RegisterQuery.h"
 
+#include "core/common/CoreError.h"
 #include "core/db/Sql.h"
+#include "core/db/TrigramIndex.h"
 
 #include <QRegularExpression>
 
@@ -43,7 +45,43 @@ const QList<Column> &searchColumns()
     return columns;
 }
 
+const TrigramIndex &noteIndex()
+{
+    static const TrigramIndex index = [] {
+        QStringList names;
+        for (const Column &column : searchColumns())
+            names << column.name;
+        return TrigramIndex(QStringLiteral("shd_search"), QStringLiteral("shd"), QStringLiteral("psid"), names);
+    }();
+    return index;
+}
+
+const TrigramIndex &lineIndex()
+{
+    static const TrigramIndex index(QStringLiteral("shdsp_search"), QStringLiteral("shdsp"), QStringLiteral("spid"),
+                                    {QStringLiteral("商品编号"), QStringLiteral("名称"), QStringLiteral("规格型号")});
+    return index;
+}
+
+// The phrase for the index, or empty when the plain LIKE scan must do (other drivers, short text, wildcards).
+QString indexedPhrase(const TrigramIndex &index, const QString &text, const QSqlDatabase &db)
+{
+    const QString phrase = TrigramIndex::matchPhrase(text);
+    try {
+        if (phrase.isEmpty() || !index.ensure(db))
+            return {};
+    } catch (const CoreError &) {
+        return {};  // an index that cannot be built (read-only file) only costs speed
+    }
+    return phrase;
+}
+
 } // namespace
+
+bool ensureIndexes(const QSqlDatabase &db)
+{
+    return noteIndex().ensure(db) && lineIndex().ensure(db);
+}
 
 QString noteColumns(const QString &prefix)
 {
@@ -78,7 +116,7 @@ QDate parseDate(const QString &text)
     return QDate();
 }
 
-BoundSql where(const RegisterFilter &filter)
+BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
 {
     BoundSql clause;
     QStringList parts;
@@ -94,6 +132,13 @@ BoundSql where(const RegisterFilter &filter)
         for (const Column &column : columns) {
             tests << QStringLiteral("%1 LIKE %2").arg(column.name, QLatin1String(column.param));
             clause.bind(QLatin1String(column.param), like(filter.freeText));
+        }
+        // The index narrows to the candidate notes; the LIKE tests keep exactly the rows of the plain scan.
+        // A text in thousands of notes is found sooner by the ordered scan, which stops at the first page.
+        const QString phrase = indexedPhrase(noteIndex(), filter.freeText, db);
+        if (!phrase.isEmpty() && noteIndex().fewerMatchesThan(db, phrase, 5000)) {
+            parts << QStringLiteral("(psid IN (%1))").arg(noteIndex().keysMatching(QStringLiteral(":ft")));
+            clause.bind(QStringLiteral(":ft"), phrase);
         }
         parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
@@ -125,9 +170,9 @@ BoundSql where(const RegisterFilter &filter)
     return clause;
 }
 
-BoundSql filter(const RegisterFilter &filter)
+BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db)
 {
-    BoundSql query = where(filter);
+    BoundSql query = where(filter, db);
     query.sql = QStringLiteral("SELECT %1 FROM shd WHERE ").arg(noteColumns()) + query.sql;
     // psid breaks ties between notes that share a number, so paging is stable.
     query.orderBy = QStringLiteral("送货单号 DESC, psid DESC");
@@ -139,10 +184,18 @@ BoundSql productSearch(const QString &text, const QSqlDatabase &db)
     BoundSql query;
     // SQLite keeps the order of a CROSS JOIN: scanning the lines once beats probing them per note.
     const bool sqlite = !db.isValid() || db.driverName() == QLatin1String("QSQLITE");
+    // The index narrows to the candidate lines; the LIKE tests keep exactly the rows of the plain scan.
+    const QString phrase = indexedPhrase(lineIndex(), text, db);
+    const QString narrowed = phrase.isEmpty() ? QString()
+                                              : QStringLiteral("shdsp.spid IN (%1) AND ")
+                                                    .arg(lineIndex().keysMatching(QStringLiteral(":sptext")));
     query.sql = QStringLiteral(
         "SELECT %2 FROM shdsp %1 shd ON shd.送货单号 = shdsp.送货单号 "
-        "WHERE (shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg)")
-        .arg(sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN"), noteColumns(QStringLiteral("shd.")));
+        "WHERE %3((shdsp.商品编号 LIKE :spno) OR (shdsp.名称 LIKE :mc) OR (shdsp.规格型号 LIKE :gg))")
+        .arg(sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN"), noteColumns(QStringLiteral("shd.")),
+             narrowed);
+    if (!phrase.isEmpty())
+        query.bind(QStringLiteral(":sptext"), phrase);
     query.orderBy = QStringLiteral("shd.送货单号 DESC, shd.psid DESC, shdsp.spid");
     query.bind(QStringLiteral(":spno"), like(text));
     query.bind(QStringLiteral(":mc"), like(text));

@@ -14,7 +14,8 @@ namespace RegisterQuery {
 QString noteColumns(const QString &prefix = QString());
 
 // Notes matching the panel, newest number first (no row limit; the list loads in pages).
-BoundSql filter(const RegisterFilter &filter);
+// With a SQLite db the free text goes through the substring index; without one, a plain LIKE scan.
+BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());
 
 // Notes with a line whose code, name or specification holds the text, once per matching line.
 BoundSql productSearch(const QString &text, const QSqlDatabase &db = QSqlDatabase());
@@ -26,7 +27,11 @@ BoundSql customerNotes(const QString &customerName, bool partialName = false);
 BoundSql latest();
 
 // The condition shared by the filter, the footer sums and the select-all mark.
-BoundSql where(const RegisterFilter &filter);
+BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());
+
+// Creates the substring indexes of the free-text and product searches when missing (SQLite only;
+// seconds once on a big database). Returns whether they are there to use.
+bool ensureIndexes(const QSqlDatabase &db);
 
 // Reads a range edit's text as a date; an invalid QDate when it holds none.
 QDate parseDate(const QString &text);

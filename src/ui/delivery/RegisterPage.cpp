@@ -95,6 +95,11 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));
     setWindowTitle(QStringLiteral("送货单记录"));
+    // Building the search indexes once here keeps the seconds it takes on a big database off the first query.
+    try {
+        RegisterQuery::ensureIndexes(context->db());
+    } catch (const CoreError &) {
+    }
     m_notes = new NoteListModel(context->db(), this);
     m_notes->setHeaderEditing(true);
     m_lines = new NoteLinesModel(context->db(), StoredLineArithmetic::Rules::Register, this);
@@ -319,7 +324,7 @@ RegisterFilter RegisterPage::filter() const
 
 void RegisterPage::runFilter()
 {
-    m_notes->setQuery(RegisterQuery::filter(filter()));
+    m_notes->setQuery(RegisterQuery::filter(filter(), m_context->db()));
     currentNoteChanged();
     // The sums need a pass over every matching note: after the first rows are shown.
     QTimer::singleShot(0, this, &RegisterPage::updateFooter);

@@ -114,6 +114,88 @@ private slots:
         QCOMPARE(RegisterQuery::totals(temp.db(), RegisterQuery::productSearch("A1")).delivered, 50.0);
     }
 
+    void indexedSearchListsWhatThePlainScanLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("chinese, three characters") << "甲公司" << QStringList{"S003", "S001"} << QStringList{};
+        QTest::newRow("latin, other case") << "aBc" << QStringList{"S003"} << QStringList{};
+        QTest::newRow("line name, other case") << "a1名" << QStringList{} << QStringList{"S002", "S002", "S001"};
+        QTest::newRow("two characters fall back") << "张三" << QStringList{"S002"} << QStringList{};
+        QTest::newRow("wildcard falls back") << "1名%" << QStringList{}
+                                             << QStringList{"S003", "S002", "S002", "S001", "S001"};
+        QTest::newRow("underscore falls back") << "粤_1" << QStringList{"S001"} << QStringList{};
+        QTest::newRow("quote in the phrase") << "急件\"x" << QStringList{} << QStringList{};
+    }
+
+    void indexedSearchListsWhatThePlainScanLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, lines);
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        RegisterFilter filter;
+        filter.freeText = text;
+        const BoundSql indexed = RegisterQuery::filter(filter, db);
+        const BoundSql indexedLines = RegisterQuery::productSearch(text, db);
+        // The index serves exactly the texts it can narrow down; the rest take the LIKE scan.
+        const bool usable = text.size() >= 3 && !text.contains('%') && !text.contains('_');
+        QCOMPARE(indexed.sql.contains("MATCH"), usable);
+        QCOMPARE(indexedLines.sql.contains("MATCH"), usable);
+
+        QCOMPARE(numbers(db, RegisterQuery::filter(filter)), notes);
+        QCOMPARE(numbers(db, indexed), notes);
+        QCOMPARE(RegisterQuery::totals(db, indexed).notes, notes.size());
+        QCOMPARE(numbers(db, RegisterQuery::productSearch(text)), lines);
+        QCOMPARE(numbers(db, indexedLines), lines);
+    }
+
+    void indexFollowsNotesWrittenAfterItExists()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QVERIFY(RegisterQuery::ensureIndexes(db));
+        const auto find = [&](const QString &text) {
+            RegisterFilter filter;
+            filter.freeText = text;
+            const BoundSql query = RegisterQuery::filter(filter, db);
+            [&] { QVERIFY(query.sql.contains("MATCH")); }();
+            return numbers(db, query);
+        };
+        const auto findLine = [&](const QString &text) {
+            const BoundSql query = RegisterQuery::productSearch(text, db);
+            [&] { QVERIFY(query.sql.contains("MATCH")); }();
+            return numbers(db, query);
+        };
+
+        const qint64 psid = note(db, "S005", "丁公司", "未打印", {{"D9", 1.0}}, {{"备注", "新到的货物"}});
+        QCOMPARE(find("新到的"), QStringList{"S005"});
+        QCOMPARE(findLine("D9名"), QStringList{"S005"});
+
+        Sql::exec(db, "UPDATE shd SET 备注 = '改过的备注' WHERE psid = :id", {{":id", psid}});
+        Sql::exec(db, "UPDATE shdsp SET 名称 = '换过的名称' WHERE 送货单号 = 'S005'");
+        QCOMPARE(find("新到的"), QStringList{});
+        QCOMPARE(find("改过的"), QStringList{"S005"});
+        QCOMPARE(findLine("D9名"), QStringList{});
+        QCOMPARE(findLine("换过的"), QStringList{"S005"});
+        // A change of an unsearched column leaves the note findable.
+        Sql::exec(db, "UPDATE shd SET 选择 = 1, 总金额 = 7 WHERE psid = :id", {{":id", psid}});
+        QCOMPARE(find("改过的"), QStringList{"S005"});
+
+        Sql::exec(db, "DELETE FROM shdsp WHERE 送货单号 = 'S005'");
+        Sql::exec(db, "DELETE FROM shd WHERE psid = :id", {{":id", psid}});
+        QCOMPARE(find("改过的"), QStringList{});
+        QCOMPARE(findLine("换过的"), QStringList{});
+        // The index agrees with its table after all of it.
+        QVERIFY_THROWS_NO_EXCEPTION(Sql::exec(db, "INSERT INTO shd_search(shd_search, rank) VALUES ('integrity-check', 1)"));
+        QVERIFY_THROWS_NO_EXCEPTION(Sql::exec(db, "INSERT INTO shdsp_search(shdsp_search, rank) VALUES ('integrity-check', 1)"));
+    }
+
     void selectAllMarksTheWholeFilterAndClearsEverything()
     {
         TempDatabase temp;

@@ -1,0 +1,73 @@
+#include "core/db/TrigramIndex.h"
+
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+
+#include <utility>
+
+TrigramIndex::TrigramIndex(QString name, QString table, QString key, QStringList columns)
+    : m_name(std::move(name)), m_table(std::move(table)), m_key(std::move(key)), m_columns(std::move(columns))
+{
+}
+
+QString TrigramIndex::columnList(const QString &prefix) const
+{
+    QStringList list;
+    for (const QString &column : m_columns)
+        list << prefix + column;
+    return list.join(QStringLiteral(", "));
+}
+
+bool TrigramIndex::ensure(const QSqlDatabase &db) const
+{
+    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    if (!Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = :name"), {{":name", m_name}})
+             .isNull())
+        return true;
+    const QString columns = columnList(QString());
+    const QString oldValues = columnList(QStringLiteral("old."));
+    const QString newValues = columnList(QStringLiteral("new."));
+    TransactionGuard guard(db);
+    // Trigram tokens make a phrase query a case-folded substring test; the rows stay in the table itself.
+    Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
+                                 "tokenize='trigram')")
+                      .arg(m_name, columns, m_table, m_key));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN "
+                                 "INSERT INTO %1(rowid, %3) VALUES (new.%4, %5); END")
+                      .arg(m_name, m_table, columns, m_key, newValues));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN "
+                                 "INSERT INTO %1(%1, rowid, %3) VALUES ('delete', old.%4, %5); END")
+                      .arg(m_name, m_table, columns, m_key, oldValues));
+    // Only edits of the searched columns touch the index; other updates (stock, marks) do not.
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF %4, %3 ON %2 BEGIN "
+                                 "INSERT INTO %1(%1, rowid, %3) VALUES ('delete', old.%4, %5); "
+                                 "INSERT INTO %1(rowid, %3) VALUES (new.%4, %6); END")
+                      .arg(m_name, m_table, columns, m_key, oldValues, newValues));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(m_name));
+    guard.commit();
+    return true;
+}
+
+QString TrigramIndex::keysMatching(const QString &param) const
+{
+    return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2").arg(m_name, param);
+}
+
+bool TrigramIndex::fewerMatchesThan(const QSqlDatabase &db, const QString &phrase, int limit) const
+{
+    const QVariant found = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2)")
+                                               .arg(keysMatching(QStringLiteral(":phrase")))
+                                               .arg(limit),
+                                       {{":phrase", phrase}});
+    return found.toInt() < limit;
+}
+
+QString TrigramIndex::matchPhrase(const QString &text)
+{
+    if (text.size() < 3 || text.contains(u'%') || text.contains(u'_'))
+        return {};
+    QString phrase = text;
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + phrase + u'"';
+}
