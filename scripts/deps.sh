@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev libgtest-dev
   fonts-wqy-microhei
   xvfb xauth poppler-utils zbar-tools imagemagick
+  dpkg-dev file lintian desktop-file-utils xdotool
 )
 
 missing=()

@@ -6,3 +6,6 @@ bash scripts/deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+# The installable package, built and tried like a user's install.
+bash scripts/package.sh
+bash tests/package/test_package.sh

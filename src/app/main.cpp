@@ -14,19 +14,33 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <cstdio>
+
+// An installed program's folder is read-only and shared by every user: each keeps the data in the
+// home folder. A program run from its build folder keeps the data beside itself.
+static QString defaultProgramFolder()
+{
+#ifdef QINGHE_DATA_IN_HOME
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/qinghe");
+#else
+    return QCoreApplication::applicationDirPath();
+#endif
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle::text());
     QApplication::setApplicationDisplayName(AppTitle::text());
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qinghe"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(AppTitle::text());
     parser.addHelpOption();
     QCommandLineOption dirOption(QStringList{QStringLiteral("d"), QStringLiteral("dir")},
-                                 QStringLiteral("程序文件夹（数据库 trfp.mdb、界面布局和备份所在），默认为程序所在文件夹。"),
+                                 QStringLiteral("程序文件夹（数据库 trfp.mdb、界面布局和备份所在），默认为程序所在文件夹（安装版为 ~/.local/share/qinghe）。"),
                                  QStringLiteral("folder"));
     parser.addOption(dirOption);
     // For tests: where the single-copy lock lives, and refusing a second copy without a box.
@@ -38,7 +52,7 @@ int main(int argc, char *argv[])
     parser.addOption(unattendedOption);
     parser.process(app);
     const QString programFolder =
-        parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
+        parser.isSet(dirOption) ? parser.value(dirOption) : defaultProgramFolder();
 
     SingleInstance instance(parser.value(lockOption));
     if (!instance.acquire()) {

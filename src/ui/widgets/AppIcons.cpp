@@ -39,9 +39,16 @@ QIcon tile(const QString &glyph, const QColor &colour)
     return icon;
 }
 
+static const QColor applicationColour(0x2e, 0x8b, 0x57);
+
 QIcon application()
 {
-    return tile(QStringLiteral("送"), QColor(0x2e, 0x8b, 0x57));
+    return tile(QStringLiteral("送"), applicationColour);
+}
+
+QPixmap applicationPixmap(int size)
+{
+    return drawTile(QStringLiteral("送"), applicationColour, size);
 }
 
 } // namespace AppIcons

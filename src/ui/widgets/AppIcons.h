@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 // The program's own pictures, drawn at run time: a rounded coloured tile with one character,
@@ -12,5 +13,7 @@ QIcon tile(const QString &glyph, const QColor &colour);
 
 // The application icon: a delivery note on a green tile.
 QIcon application();
+// The same picture at one size, for the icon files a desktop menu shows.
+QPixmap applicationPixmap(int size);
 
 } // namespace AppIcons
