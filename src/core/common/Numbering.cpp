@@ -28,19 +28,44 @@ QString storedDatePrefix(const QSqlDatabase &db)
     return Sql::scalar(db, QStringLiteral("SELECT 送货单日期 FROM djno ORDER BY id LIMIT 1")).toString().trimmed();
 }
 
-// Continues the counter from the highest number stored today, when there is one.
-QVariant continueFromToday(const QSqlDatabase &db, const QDate &today)
+// The counter a stored number carries: everything after the prefix when that is all digits
+// (from 10000 on it is five digits or more), else its last four characters.
+int counterOf(const QString &number, const QString &prefix)
 {
-    const QVariant highest = Sql::scalar(db, QStringLiteral("SELECT MAX(送货单号) FROM shd WHERE 日期2 = :today"),
-                                         {{":today", today.toString(Qt::ISODate)}});
+    if (!prefix.isEmpty() && number.startsWith(prefix)) {
+        const QString rest = number.mid(prefix.size());
+        bool digits = rest.size() >= 4;
+        for (const QChar c : rest)
+            digits = digits && c >= u'0' && c <= u'9';
+        bool ok = false;
+        const int value = rest.toInt(&ok);
+        if (digits && ok)
+            return value;
+    }
+    return tailNumber(number);
+}
+
+// Continues the counter from the highest number stored today, when there is one. The counter
+// is zero-padded to four digits and grows longer only from 10000 on, so among numbers of one
+// prefix the longer is the higher: ordering by length, then text, compares them as numbers
+// ("…10000" above "…9999") and still runs on the 日期2 index on every engine.
+QVariant continueFromToday(const QSqlDatabase &db, const QDate &today, const QString &prefix)
+{
+    const QVariant highest = Sql::scalar(db, highestTodaySql(), {{":today", today.toString(Qt::ISODate)}});
     if (!highest.isNull()) {
-        const int counter = tailNumber(highest.toString()) + 1;
+        const int counter = counterOf(highest.toString(), prefix) + 1;
         Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = :n"), {{":n", counter}});
     }
     return highest;
 }
 
 } // namespace
+
+QString highestTodaySql()
+{
+    return QStringLiteral("SELECT 送货单号 FROM shd WHERE 日期2 = :today "
+                          "ORDER BY LENGTH(送货单号) DESC, 送货单号 DESC LIMIT 1");
+}
 
 QString prefix(const QString &rule, const QString &custom, const QDate &today)
 {
@@ -71,14 +96,15 @@ std::optional<Shown> next(const QSqlDatabase &db, const QString &rule, const QSt
             shown.number = pre + counterText(1);
             return shown;
         }
-        continueFromToday(db, today);
         // A clock put back before the last reset keeps the stored prefix, so no older number comes again.
-        shown.number = (stored > pre ? stored : pre) + counterText(storedCounter(db));
+        const QString shownPrefix = stored > pre ? stored : pre;
+        continueFromToday(db, today, shownPrefix);
+        shown.number = shownPrefix + counterText(storedCounter(db));
     } else if (rule == monthlyRunning) {
-        shown.highestToday = continueFromToday(db, today);
+        shown.highestToday = continueFromToday(db, today, pre);
         shown.number = pre + counterText(storedCounter(db));
     } else if (rule == customPrefix) {
-        continueFromToday(db, today);
+        continueFromToday(db, today, pre);
         shown.number = pre + counterText(storedCounter(db));
     } else {
         return std::nullopt;

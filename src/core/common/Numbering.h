@@ -21,6 +21,9 @@ struct Shown
     QVariant highestToday;
 };
 
+// Today's highest stored number (bound :today, ISO date), its counter compared as a number.
+QString highestTodaySql();
+
 QString prefix(const QString &rule, const QString &custom, const QDate &today);
 
 // Counter 7 → "0007"; from 10000 on the number in full.

@@ -61,11 +61,9 @@ ScreenCaptions ScreenCaptions::load(const QSqlDatabase &db)
     const bool found = query.next();
     const QSqlRecord row = query.record();
     auto text = [&](const QString &column) { return found ? query.value(row.indexOf(column)).toString().trimmed() : QString(); };
-    // A missing row or a null flag shows the column, as the built-in screens do.
-    auto flag = [&](const QString &column) {
-        const QVariant value = found ? query.value(row.indexOf(column)) : QVariant();
-        return value.isNull() || Sql::toBool(value);
-    };
+    // A flag shows its column only when it says yes (null is no, as the tick box shows it);
+    // without a row at all the screens keep their built-in columns.
+    auto flag = [&](const QString &column) { return !found || Sql::toBool(query.value(row.indexOf(column))); };
     for (const HeaderField &field : headerFields())
         captions.m_headerNames.append({field.column, text(field.column)});
     for (const LineColumnName &entry : lineColumnNames) {

@@ -21,8 +21,13 @@ int prune(const QSqlDatabase &db, const QDateTime &now)
     const SettingsRow settings = SettingsRow::load(db);
     if (!settings.flag(QStringLiteral("清除日志")))
         return 0;
+    // An unset or negative retention keeps the whole log: only a number the firm gave can delete lines.
+    bool given = false;
+    const QVariant retention = settings.value(QStringLiteral("保留天数"));
+    const int keepDays = retention.isNull() ? 0 : retention.toInt(&given);
+    if (!given || keepDays < 0)
+        return 0;
     // More than keepDays whole days between the line's date and today.
-    const int keepDays = settings.integer(QStringLiteral("保留天数"));
     const QString firstKeptDay = now.date().addDays(-keepDays).toString(Qt::ISODate);
     QSqlQuery query = Sql::exec(db, QStringLiteral("DELETE FROM wlog WHERE 日期 < :day"), {{":day", firstKeptDay}});
     return query.numRowsAffected();

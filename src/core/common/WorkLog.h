@@ -10,7 +10,8 @@ namespace WorkLog {
 void write(const QSqlDatabase &db, const QString &user, const QString &action,
            const QDateTime &when = QDateTime::currentDateTime());
 
-// Deletes lines older than keepDays whole days when the settings ask for it; returns how many.
+// Deletes lines more than 保留天数 whole days old when 清除日志 is on; an unset (or negative)
+// 保留天数 keeps everything. Returns how many lines went.
 int prune(const QSqlDatabase &db, const QDateTime &now = QDateTime::currentDateTime());
 
 QString timestamp(const QDateTime &when);

@@ -4,6 +4,7 @@
 #include "core/common/CoreError.h"
 #include "core/common/Passwords.h"
 #include "core/common/Rights.h"
+#include "core/common/UserAccounts.h"
 #include "core/db/TransactionGuard.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -149,6 +150,19 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
     connect(m_job, &QLineEdit::textEdited, this, [this](const QString &text) { writeField(QStringLiteral("职务"), text); });
     connect(m_right, &QComboBox::activated, this, [this] {
         const QString text = m_right->currentText();
+        const int row = currentSourceRow();
+        if (!m_loading && row >= 0) {
+            QList<UserAccounts::Account> after = pendingAccounts();
+            for (UserAccounts::Account &account : after) {
+                if (account.id == QVariant(row))
+                    account.right = text;
+            }
+            if (const auto refusal = UserAccounts::lastAdminRefusal(pendingAccounts(), after)) {
+                MessageBoxes::warning(this, *refusal);
+                showCurrentRow();
+                return;
+            }
+        }
         writeField(QStringLiteral("权限"), text.isEmpty() ? QVariant() : QVariant(text));
     });
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -256,21 +270,45 @@ void EpassForm::edit()
     m_name->selectAll();
 }
 
+QList<UserAccounts::Account> EpassForm::pendingAccounts() const
+{
+    // The list as 保存 would leave it; the row number stands in for the id of rows not yet written.
+    QList<UserAccounts::Account> accounts;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        // QSqlTableModel marks a row deleted but not yet written with "!" in its vertical header.
+        if (m_model->headerData(row, Qt::Vertical).toString() == QStringLiteral("!"))
+            continue;
+        auto value = [&](const QString &column) { return m_model->data(m_model->index(row, m_model->fieldIndex(column))).toString(); };
+        accounts.append({row, value(QStringLiteral("用户")), value(QStringLiteral("权限"))});
+    }
+    return accounts;
+}
+
 void EpassForm::save()
 {
+    if (const auto refusal = UserAccounts::lastAdminRefusal(UserAccounts::stored(m_context->db()), pendingAccounts())) {
+        MessageBoxes::warning(this, *refusal);
+        return;
+    }
     const int passwordColumn = m_model->fieldIndex(QStringLiteral("密码"));
     try {
-        TransactionGuard guard(m_context->db());
-        for (auto it = m_typedPasswords.cbegin(); it != m_typedPasswords.cend(); ++it) {
-            if (!it.key().isValid())
-                continue;
-            const QString typed = it.value().trimmed();
-            m_model->setData(m_model->index(it.key().row(), passwordColumn),
-                             typed.isEmpty() ? QVariant() : QVariant(Passwords::hash(typed)));
+        const auto refusal = UserAccounts::writeKeepingAnAdmin(m_context->db(), [&] {
+            for (auto it = m_typedPasswords.cbegin(); it != m_typedPasswords.cend(); ++it) {
+                if (!it.key().isValid())
+                    continue;
+                const QString typed = it.value().trimmed();
+                m_model->setData(m_model->index(it.key().row(), passwordColumn),
+                                 typed.isEmpty() ? QVariant() : QVariant(Passwords::hash(typed)));
+            }
+            if (!m_model->submitAll())
+                throw CoreError(m_model->lastError().text());
+        });
+        if (refusal) {
+            // Another copy changed the users meanwhile: nothing was written; show the list as stored.
+            MessageBoxes::warning(this, *refusal);
+            reload();
+            return;
         }
-        if (!m_model->submitAll())
-            throw CoreError(m_model->lastError().text());
-        guard.commit();
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, QStringLiteral("数据保存不成功！\n%1").arg(error.userMessage()));
         return;
@@ -285,7 +323,15 @@ void EpassForm::save()
 void EpassForm::remove()
 {
     const int row = currentSourceRow();
-    if (row < 0 || !MessageBoxes::question(this, QStringLiteral("您是否真的要删除这笔用户记录吗?")))
+    if (row < 0)
+        return;
+    QList<UserAccounts::Account> after = pendingAccounts();
+    after.removeIf([row](const UserAccounts::Account &account) { return account.id == QVariant(row); });
+    if (const auto refusal = UserAccounts::lastAdminRefusal(pendingAccounts(), after)) {
+        MessageBoxes::warning(this, *refusal);
+        return;
+    }
+    if (!MessageBoxes::question(this, QStringLiteral("您是否真的要删除这笔用户记录吗?")))
         return;
     m_model->removeRow(row);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/UserAccounts.h"
+
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -17,6 +19,7 @@ class QToolButton;
 // Administrators see every user; anybody else sees and changes only the own name and password.
 // Passwords are shown as an empty box: an untouched box keeps the stored password, a typed one
 // replaces it (stored as a salted digest), a box emptied by the user removes the password.
+// Deleting or demoting the last user with 管理 is refused at once and again when saving.
 class EpassForm : public QWidget
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ private:
     void save();
     void remove();
     void cancel();
+    QList<UserAccounts::Account> pendingAccounts() const;
 
     AppContext *m_context;
     QSqlTableModel *m_model;

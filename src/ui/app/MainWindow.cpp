@@ -6,6 +6,7 @@
 #include "core/common/ScreenCaptions.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
+#include "core/delivery/NoteNumber.h"
 #include "ui/app/AboutForm.h"
 #include "ui/app/AppTitle.h"
 #include "ui/app/EpassForm.h"
@@ -408,7 +409,16 @@ void MainWindow::start()
     m_timer->start(1000);
     emit startingUp();
     emit dateRefreshed(today);
+    // With generated numbers the clerk starts on the note page; with numbers typed by hand the
+    // page in front stays as it is.
+    if (!NoteNumber::typedByHand(m_context->db()))
+        m_pages->setCurrentIndex(0);
     createDayBackupFolder();
+    // The layout file keeps order and widths; the columns ticked in 界面设置 are laid over it, so a
+    // tick changed there shows or hides its column at this start whatever the file remembers.
+    const QString ini = m_context->filePath(GridLayoutFile::fileName());
+    for (const auto &[grid, section, role] : m_grids)
+        grid->restoreLayout(ini, section);
     m_context->setCaptions(ScreenCaptions::load(m_context->db()));
     applyCaptions();
     QString user = QStringLiteral("当前用户:") + m_context->loginName();
@@ -416,9 +426,6 @@ void MainWindow::start()
         user += QStringLiteral("   权限:") + m_context->userRight();
     m_user->setText(user);
     WorkLog::prune(m_context->db());
-    const QString ini = m_context->filePath(GridLayoutFile::fileName());
-    for (const auto &[grid, section, role] : m_grids)
-        grid->restoreLayout(ini, section);
     // Without a window manager maximizing does nothing: fill the screen by hand too.
     if (const QScreen *screen = this->screen())
         setGeometry(screen->availableGeometry());

@@ -123,20 +123,31 @@ QComboBox *EntryPage::choice(const QString &name, const QString &column, bool ed
 void EntryPage::buildHeader()
 {
     const QSqlDatabase db = m_context->db();
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("kpan"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    auto *grid = new QGridLayout(m_panel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    int row = 0;
-    int col = 0;
-    auto put = [&](const QString &label, QWidget *widget, int span = 1) {
+    // Two panels: the note's own fields stay in view; the customer's details (kpan) can be hidden
+    // by the option 是否显示客户.
+    auto panel = [this](const QString &name) {
+        auto *frame = new QFrame(this);
+        frame->setObjectName(name);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto *grid = new QGridLayout(frame);
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setVerticalSpacing(3);
+        return frame;
+    };
+    QFrame *note = panel(QStringLiteral("notePanel"));
+    m_panel = panel(QStringLiteral("kpan"));
+    QHash<QFrame *, std::pair<int, int>> cells; // next row and column of each panel
+    // A label and its control; labels the firm may rename (界面设置) carry the name the captions address.
+    auto put = [&](QFrame *frame, const QString &label, QWidget *widget, int span = 1, const QString &labelName = {}) {
+        auto &[row, col] = cells[frame];
         if (col + 1 + span > 8) {
             ++row;
             col = 0;
         }
-        auto *l = new QLabel(label, m_panel);
+        auto *grid = static_cast<QGridLayout *>(frame->layout());
+        auto *l = new QLabel(label, frame);
+        l->setObjectName(labelName);
+        l->setBuddy(widget);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(l, row, col);
         grid->addWidget(widget, row, col + 1, 1, span);
@@ -158,16 +169,9 @@ void EntryPage::buildHeader()
             MessageBoxes::critical(this, e.userMessage());
         }
     });
-    put(QStringLiteral("客户名称"), m_custname, 3);
-    put(QStringLiteral("客户编号"), lineEdit(QStringLiteral("custno"), QStringLiteral("客户编号")));
+    put(note, QStringLiteral("客户名称"), m_custname, 3);
     m_shdno = lineEdit(QStringLiteral("shdno"));
-    put(QStringLiteral("送货单号"), m_shdno);
-    put(QStringLiteral("联系人"), lineEdit(QStringLiteral("lxr"), QStringLiteral("联系人")));
-    put(QStringLiteral("送货地址"), lineEdit(QStringLiteral("shdz"), QStringLiteral("送货地址")), 3);
-    put(QStringLiteral("联系电话"), lineEdit(QStringLiteral("lxdh"), QStringLiteral("联系电话")));
-    put(QStringLiteral("手机"), lineEdit(QStringLiteral("sjedit"), QStringLiteral("手机")));
-    put(QStringLiteral("传真"), lineEdit(QStringLiteral("cz"), QStringLiteral("传真")));
-    put(QStringLiteral("备注"), lineEdit(QStringLiteral("bz"), QStringLiteral("备注")), 3);
+    put(note, QStringLiteral("送货单号"), m_shdno);
 
     m_kp = new QDateEdit(this);
     m_kp->setObjectName(QStringLiteral("kp"));
@@ -183,39 +187,39 @@ void EntryPage::buildHeader()
     datesLayout->setContentsMargins(0, 0, 0, 0);
     datesLayout->addWidget(m_kp);
     datesLayout->addWidget(m_kpdate);
-    put(QStringLiteral("送货日期"), dates);
-
-    QComboBox *fh = choice(QStringLiteral("fhedit"), QStringLiteral("发货方式"), true);
-    fh->addItems(LookupLists::entries(db, QStringLiteral("发货方式")));
-    put(QStringLiteral("发货方式"), fh);
-    QComboBox *cp = choice(QStringLiteral("shcp"), QStringLiteral("送货车牌"), true);
-    cp->addItems(LookupLists::entries(db, QStringLiteral("送货车牌")));
-    put(QStringLiteral("送货车牌"), cp);
-    QComboBox *sk = choice(QStringLiteral("skfs"), QStringLiteral("收款方式"), true);
-    sk->addItems(LookupLists::entries(db, QStringLiteral("付款方式")));
-    put(QStringLiteral("收款方式"), sk);
-    QComboBox *kp = choice(QStringLiteral("kpfs"), QStringLiteral("开票方式"), true);
-    kp->addItems(LookupLists::entries(db, QStringLiteral("开票方式")));
-    put(QStringLiteral("开票方式"), kp);
-    QComboBox *ywy = choice(QStringLiteral("ywy"), QStringLiteral("业务员"), true);
-    ywy->addItems(LookupLists::entries(db, QStringLiteral("业务员")));
-    put(QStringLiteral("业务员"), ywy);
-    m_ddno = lineEdit(QStringLiteral("ddno"), QStringLiteral("订单号码"));
-    put(QStringLiteral("合同号"), m_ddno);
+    put(note, QStringLiteral("送货日期"), dates);
 
     m_shdmc = choice(QStringLiteral("shdmc"), QStringLiteral("格式名称"), false);
     for (const ReportFormats::Row &r : ReportFormats::list(db, ReportFormats::deliveryNoteKind))
         m_shdmc->addItem(r.name);
-    put(QStringLiteral("送货单名称"), m_shdmc);
+    put(note, QStringLiteral("送货单名称"), m_shdmc);
     m_khjg = choice(QStringLiteral("khjg"), QStringLiteral("客户价格"), false);
     for (const QString &level : PriceLevels::names(db)) {
         if (!level.isEmpty())
             m_khjg->addItem(level);
     }
-    put(QStringLiteral("客户价格"), m_khjg);
+    put(note, QStringLiteral("客户价格"), m_khjg);
     QComboBox *dymc = choice(QStringLiteral("dymc"), QStringLiteral("公司名称"), false);
     dymc->addItems({QStringLiteral("公司名称1"), QStringLiteral("公司名称2")});
-    put(QStringLiteral("打印名称"), dymc);
+    put(note, QStringLiteral("打印名称"), dymc);
+
+    QComboBox *fh = choice(QStringLiteral("fhedit"), QStringLiteral("发货方式"), true);
+    fh->addItems(LookupLists::entries(db, QStringLiteral("发货方式")));
+    put(note, QStringLiteral("发货方式"), fh, 1, QStringLiteral("fhfs"));
+    QComboBox *cp = choice(QStringLiteral("shcp"), QStringLiteral("送货车牌"), true);
+    cp->addItems(LookupLists::entries(db, QStringLiteral("送货车牌")));
+    put(note, QStringLiteral("送货车牌"), cp, 1, QStringLiteral("lshcp"));
+    QComboBox *sk = choice(QStringLiteral("skfs"), QStringLiteral("收款方式"), true);
+    sk->addItems(LookupLists::entries(db, QStringLiteral("付款方式")));
+    put(note, QStringLiteral("收款方式"), sk, 1, QStringLiteral("lskfs"));
+    QComboBox *kp = choice(QStringLiteral("kpfs"), QStringLiteral("开票方式"), true);
+    kp->addItems(LookupLists::entries(db, QStringLiteral("开票方式")));
+    put(note, QStringLiteral("开票方式"), kp);
+    QComboBox *ywy = choice(QStringLiteral("ywy"), QStringLiteral("业务员"), true);
+    ywy->addItems(LookupLists::entries(db, QStringLiteral("业务员")));
+    put(note, QStringLiteral("业务员"), ywy, 1, QStringLiteral("lywy"));
+    m_ddno = lineEdit(QStringLiteral("ddno"), QStringLiteral("订单号码"));
+    put(note, QStringLiteral("合同号"), m_ddno, 1, QStringLiteral("lddno"));
     m_bdydj = new QCheckBox(QStringLiteral("不打印单价、金额"), this);
     m_bdydj->setObjectName(QStringLiteral("bdydj"));
     m_bdydj->installEventFilter(this);
@@ -224,7 +228,16 @@ void EntryPage::buildHeader()
         if (!m_loading)
             writeHeader(QStringLiteral("是否打印单价"), on ? 1 : 0);
     });
-    grid->addWidget(m_bdydj, ++row, 1, 1, 3);
+    static_cast<QGridLayout *>(note->layout())->addWidget(m_bdydj, cells[note].first, cells[note].second, 1, 3);
+
+    put(m_panel, QStringLiteral("客户编号"), lineEdit(QStringLiteral("custno"), QStringLiteral("客户编号")));
+    put(m_panel, QStringLiteral("联系人"), lineEdit(QStringLiteral("lxr"), QStringLiteral("联系人")), 1, QStringLiteral("llxr"));
+    put(m_panel, QStringLiteral("联系电话"), lineEdit(QStringLiteral("lxdh"), QStringLiteral("联系电话")), 1, QStringLiteral("llxdh"));
+    put(m_panel, QStringLiteral("手机"), lineEdit(QStringLiteral("sjedit"), QStringLiteral("手机")), 1, QStringLiteral("lsj"));
+    put(m_panel, QStringLiteral("送货地址"), lineEdit(QStringLiteral("shdz"), QStringLiteral("送货地址")), 3, QStringLiteral("lshdz"));
+    put(m_panel, QStringLiteral("传真"), lineEdit(QStringLiteral("cz"), QStringLiteral("传真")));
+    put(m_panel, QStringLiteral("备注"), lineEdit(QStringLiteral("bz"), QStringLiteral("备注")), 3, QStringLiteral("lbz"));
+    layout()->addWidget(note);
     layout()->addWidget(m_panel);
 
     // The balance line: always shown, the heart of the customer's account.
@@ -461,12 +474,15 @@ bool EntryPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString next = m_enterChain.value(watched->objectName());
-            if (!next.isEmpty()) {
-                if (auto *target = findChild<QWidget *>(next)) {
+            // Controls of a hidden customer panel are passed over, so Enter never stops.
+            QString next = m_enterChain.value(watched->objectName());
+            for (int step = 0; !next.isEmpty() && step < m_enterChain.size(); ++step) {
+                auto *target = findChild<QWidget *>(next);
+                if (target && target->isVisibleTo(this)) {
                     target->setFocus(Qt::TabFocusReason);
                     return true;
                 }
+                next = m_enterChain.value(next);
             }
         }
     } else if (event->type() == QEvent::FocusOut && watched == m_tempedit) {

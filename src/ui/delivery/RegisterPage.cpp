@@ -172,8 +172,10 @@ void RegisterPage::buildQueryPanel(QWidget *panel)
     m_khedit->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(QStringLiteral("客户名称"), m_khedit);
 
-    // An edit with its look-up list; picking an entry copies its text into the edit.
-    const auto withLookup = [&](const char *editName, const char *listName, const QString &label, QLineEdit *&edit) {
+    // An edit with its look-up list; picking an entry copies its text into the edit. Labels the
+    // firm may rename (界面设置) carry the name the captions address.
+    const auto withLookup = [&](const char *editName, const char *listName, const QString &text, QLineEdit *&edit,
+                                const char *labelName = "") {
         edit = lineEdit(editName, panel);
         auto *list = new QComboBox(panel);
         list->setObjectName(QLatin1String(listName));
@@ -183,13 +185,16 @@ void RegisterPage::buildQueryPanel(QWidget *panel)
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(list);
+        auto *label = new QLabel(text, panel);
+        label->setObjectName(QLatin1String(labelName));
+        label->setBuddy(edit);
         form->addRow(label, row);
     };
     withLookup("ztedit", "szt", QStringLiteral("状态"), m_ztedit);
-    withLookup("cpedit", "scp", QStringLiteral("车牌"), m_cpedit);
+    withLookup("cpedit", "scp", QStringLiteral("车牌"), m_cpedit, "cp");
     withLookup("kdedit", "skd", QStringLiteral("开单人"), m_kdedit);
-    withLookup("ywedit", "syw", QStringLiteral("业务员"), m_ywedit);
-    withLookup("skedit", "skloc", QStringLiteral("收款方式"), m_skedit);
+    withLookup("ywedit", "syw", QStringLiteral("业务员"), m_ywedit, "slywy");
+    withLookup("skedit", "skloc", QStringLiteral("收款方式"), m_skedit, "sskfs");
     withLookup("qhedit", "sqh", QStringLiteral("签回人"), m_qhedit);
 
     const auto dateRow = [&](const char *editName, const char *pickerName, const QString &label, QLineEdit *&edit,

@@ -6,6 +6,7 @@
 #include "core/common/Rounding.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -147,6 +148,11 @@ private slots:
         QTest::newRow("highest of today, not of the month") << "每月从1开始" << "" << "201005" << 40 << QStringList() << "2010050040" << "201005" << 40;
         QTest::newRow("clock put back keeps stored prefix") << "每月从1开始" << "" << "201006" << 7 << QStringList() << "2010060007" << "201006" << 7;
         QTest::newRow("running uses today's highest") << "分月累加" << "" << "" << 5 << QStringList{"2010050011", "2010050009"} << "2010050012" << "" << 12;
+        // Counters compared as numbers: 10000 follows 9999, whatever the text order says.
+        QTest::newRow("monthly, 10000 stored after 9999") << "每月从1开始" << "" << "201005" << 10001 << QStringList{"2010059999", "20100510000"} << "20100510001" << "201005" << 10001;
+        QTest::newRow("daily, beyond 10000") << "每天从1开始" << "" << "20100506" << 3 << QStringList{"201005069998", "2010050610011", "2010050610009"} << "2010050610012" << "20100506" << 10012;
+        QTest::newRow("running, 10000 is today's highest") << "分月累加" << "" << "" << 7 << QStringList{"20100510000", "2010059999"} << "20100510001" << "" << 10001;
+        QTest::newRow("custom prefix, 10000 after 9999") << "自定前缀" << "SH" << "" << 1 << QStringList{"SH9999", "SH10000"} << "SH10001" << "" << 10001;
     }
     void numbering()
     {
@@ -173,6 +179,71 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 送货单号 FROM djno")).toInt(), counterAfter);
         if (rule == QStringLiteral("分月累加"))
             QCOMPARE(result->highestToday.toString(), notesToday.isEmpty() ? QString() : notesToday.first());
+    }
+
+    // A clerk printing past the 9,999th note of a day: every number shown is free.
+    void numberingPastTenThousandShowsFreeNumbers_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("custom");
+        QTest::newRow("monthly") << "每月从1开始" << "";
+        QTest::newRow("daily") << "每天从1开始" << "";
+        QTest::newRow("running") << "分月累加" << "";
+        QTest::newRow("custom prefix") << "自定前缀" << "NO";
+    }
+    void numberingPastTenThousandShowsFreeNumbers()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, custom);
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const QDate today(2010, 5, 6);
+        Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单日期 = :d, 送货单号 = 9997"),
+                  {{":d", Numbering::prefix(rule, custom, today)}});
+        QStringList stored;
+        for (int i = 0; i < 6; ++i) {
+            const auto shown = Numbering::next(db, rule, custom, today);
+            QVERIFY(shown.has_value());
+            QVERIFY2(!stored.contains(shown->number), qPrintable(shown->number + QStringLiteral(" is already stored")));
+            const QString number = Numbering::checkBeforeStore(db, shown->number);
+            QCOMPARE(number, shown->number);
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 日期2) VALUES (:n, '2010-05-06')"), {{":n", number}});
+            Numbering::advance(db);
+            stored << number;
+        }
+        QCOMPARE(stored.last(), Numbering::prefix(rule, custom, today) + QStringLiteral("10002"));
+    }
+
+    // Today's highest number is found through the date index, not by reading every note.
+    void highestTodayUsesTheDateIndex()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        {
+            TransactionGuard guard(db);
+            QSqlQuery insert = Sql::prepare(db, QStringLiteral("INSERT INTO shd (送货单号, 日期2) VALUES (:n, :d)"));
+            for (int day = 0; day < 400; ++day) {
+                const QDate date = QDate(2009, 1, 1).addDays(day);
+                for (int n = 1; n <= 50; ++n) {
+                    insert.bindValue(QStringLiteral(":n"), date.toString(QStringLiteral("yyyyMM")) + Numbering::counterText(day * 50 + n));
+                    insert.bindValue(QStringLiteral(":d"), date.toString(Qt::ISODate));
+                    Sql::execPrepared(insert);
+                }
+            }
+            guard.commit();
+        }
+        Sql::exec(db, QStringLiteral("ANALYZE"));
+        QSqlQuery plan = Sql::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + Numbering::highestTodaySql(),
+                                   {{":today", QStringLiteral("2009-06-01")}});
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QString text = steps.join(u'\n');
+        QVERIFY2(text.contains(QStringLiteral("USING INDEX ix_shd_12")) || text.contains(QStringLiteral("USING COVERING INDEX ix_shd_12")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("SCAN shd")), qPrintable(text));
+        QCOMPARE(Sql::scalar(db, Numbering::highestTodaySql(), {{":today", QStringLiteral("2009-06-01")}}).toString(),
+                 QStringLiteral("200906") + Numbering::counterText(151 * 50 + 50));
     }
 
     void numberingRefusesNonNumericTail()
@@ -231,16 +302,19 @@ private slots:
     void workLogWriteAndPrune_data()
     {
         QTest::addColumn<bool>("pruneOn");
-        QTest::addColumn<int>("keepDays");
+        QTest::addColumn<QVariant>("keepDays");
         QTest::addColumn<int>("remaining");
-        QTest::newRow("pruning off keeps all") << false << 30 << 4;
-        QTest::newRow("keep 30 days") << true << 30 << 2;
-        QTest::newRow("keep 0 days") << true << 0 << 1;
+        QTest::newRow("pruning off keeps all") << false << QVariant(30) << 4;
+        QTest::newRow("keep 30 days") << true << QVariant(30) << 2;
+        QTest::newRow("keep 0 days") << true << QVariant(0) << 1;
+        // An unset retention is no order to delete.
+        QTest::newRow("unset retention keeps all") << true << QVariant(QMetaType(QMetaType::Int)) << 4;
+        QTest::newRow("negative retention keeps all") << true << QVariant(-5) << 4;
     }
     void workLogWriteAndPrune()
     {
         QFETCH(bool, pruneOn);
-        QFETCH(int, keepDays);
+        QFETCH(QVariant, keepDays);
         QFETCH(int, remaining);
         TempDatabase temp;
         const QSqlDatabase db = temp.db();

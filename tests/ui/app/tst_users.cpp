@@ -235,6 +235,77 @@ private slots:
         QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM usertable")).toInt(), 1);
     }
 
+    // The last user with 管理 can be neither deleted nor given another right; handing the right
+    // to somebody else first makes both possible.
+    void lastAdminStays()
+    {
+        m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
+        EpassForm form(m_context.get());
+        form.show();
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
+        auto *right = form.findChild<QComboBox *>(QStringLiteral("qxedit"));
+        auto selectUser = [&](const QString &name) {
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                if (grid->model()->index(row, 0).data().toString() == name)
+                    grid->setCurrentIndex(grid->model()->index(row, 0));
+            }
+            QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("uedit"))->text(), name);
+        };
+        auto chooseRight = [&](const QString &text) {
+            right->setCurrentIndex(right->findText(text));
+            emit right->activated(right->currentIndex());
+        };
+        MessageBoxCloser closer(QMessageBox::Yes);
+
+        selectUser(QStringLiteral("Admin"));
+        form.findChild<QToolButton *>(QStringLiteral("sc"))->click();
+        QCOMPARE(closer.boxes().size(), 1); // refused before the question
+        QVERIFY(closer.lastText().contains(QStringLiteral("“Admin”是最后一个有管理权限的用户")));
+        QCOMPARE(closer.boxes().first().icon, QMessageBox::Warning);
+        QVERIFY(!form.hasPendingChanges());
+
+        closer.clear();
+        chooseRight(QStringLiteral("操作"));
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY(closer.lastText().contains(QStringLiteral("“Admin”")));
+        QCOMPARE(right->currentText(), QStringLiteral("管理"));
+        QVERIFY(!form.hasPendingChanges());
+
+        closer.clear();
+        selectUser(QStringLiteral("张三"));
+        chooseRight(QStringLiteral("管理"));
+        selectUser(QStringLiteral("Admin"));
+        chooseRight(QStringLiteral("财务"));
+        QVERIFY(closer.texts().isEmpty());
+        form.findChild<QToolButton *>(QStringLiteral("bc"))->click();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("资料已保存!")});
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT group_concat(用户 || ':' || 权限, ',') FROM "
+                                                        "(SELECT 用户, 权限 FROM usertable ORDER BY 用户)")).toString(),
+                 QStringLiteral("Admin:财务,张三:管理"));
+    }
+
+    // Another copy of the program took away the other admin meanwhile: saving refuses and writes nothing.
+    void lastAdminCheckedAgainWhenSaving()
+    {
+        Sql::exec(m_db->db(), QStringLiteral("INSERT INTO usertable (用户, 权限) VALUES ('老板', '管理')"));
+        m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
+        EpassForm form(m_context.get());
+        form.show();
+        auto *right = form.findChild<QComboBox *>(QStringLiteral("qxedit"));
+        QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("uedit"))->text(), QStringLiteral("Admin"));
+        right->setCurrentIndex(right->findText(QStringLiteral("操作")));
+        emit right->activated(right->currentIndex());
+        QVERIFY(form.hasPendingChanges());
+
+        Sql::exec(m_db->db(), QStringLiteral("DELETE FROM usertable WHERE 用户 = '老板'"));
+        MessageBoxCloser closer;
+        form.findChild<QToolButton *>(QStringLiteral("bc"))->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY(closer.lastText().contains(QStringLiteral("“Admin”")));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 权限 FROM usertable WHERE 用户 = 'Admin'")).toString(),
+                 QStringLiteral("管理"));
+    }
+
     void operatorSeesOnlyOwnRow()
     {
         const QVariant id = Sql::scalar(m_db->db(), QStringLiteral("SELECT id FROM usertable WHERE 用户 = '张三'"));
