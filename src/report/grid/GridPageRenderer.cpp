@@ -67,6 +67,12 @@ GridPageRenderer::CellFit GridPageRenderer::fitCell(QPainter &painter, const QSt
 {
     const double room = std::max(1.0, width - 2 * mm(painter.device(), CellPadding));
     CellFit fit{font, Qt::TextWordWrap, 0};
+    // Most values fit on one line as they are; that is cheap to tell.
+    const QFontMetricsF metrics(font, painter.device());
+    if (!text.contains(u'\n') && !text.contains(u'\r') && metrics.horizontalAdvance(text) <= room) {
+        fit.height = metrics.height();
+        return fit;
+    }
     const auto measure = [&] {
         painter.setFont(fit.font);
         return painter.boundingRect(QRectF(0, 0, room, 1e6), fit.flags, text);
@@ -131,9 +137,16 @@ void GridPageRenderer::layout(QPainter &painter, const QRectF &area)
     const double pad = mm(painter.device(), CellPadding);
     QFont bold = m_font;
     bold.setBold(true);
-    const auto longestWord = [&](const QString &text, const QFont &font) {
+    const QFontMetricsF plainMetrics(m_font, painter.device());
+    const QFontMetricsF boldMetrics(bold, painter.device());
+    // The longest word of a text, or its whole width when that is no more than room: the cheap
+    // measure answers for most values, which fit their column as they are.
+    const auto longestWord = [&](const QString &text, const QFont &font, double room) {
         if (text.isEmpty())
             return 0.0;
+        const double whole = (font.bold() ? boldMetrics : plainMetrics).horizontalAdvance(text);
+        if (whole <= room && !text.contains(u'\n') && !text.contains(u'\r'))
+            return whole;
         painter.setFont(font);
         // Laid out one word to a line, the widest line is the longest piece that cannot be broken.
         return painter.boundingRect(QRectF(0, 0, 1, 1e6), Qt::TextWordWrap, text).width();
@@ -142,12 +155,13 @@ void GridPageRenderer::layout(QPainter &painter, const QRectF &area)
     const double smallestRatio = std::min(1.0, SmallestCellPoints / m_font.pointSizeF());
     QList<double> scaled, comfortable, tight;
     for (int c = 0; c < m_data.columns.size(); ++c) {
-        double word = std::max(narrowest, longestWord(m_data.columns.at(c).title, bold));
-        for (const QStringList &row : m_data.rows)
-            word = std::max(word, longestWord(c < row.size() ? row.at(c) : QString(), m_font));
-        word = std::max(word, longestWord(c < m_data.footer.size() ? m_data.footer.at(c) : QString(), bold));
-        const double widest = std::max(area.width(), narrowest + 2 * pad);
         scaled.append(std::max(1, m_data.columns.at(c).width) * pixelToDevice * scale);
+        const double room = scaled.last() - 2 * pad;
+        double word = std::max(narrowest, longestWord(m_data.columns.at(c).title, bold, room));
+        for (const QStringList &row : m_data.rows)
+            word = std::max(word, longestWord(c < row.size() ? row.at(c) : QString(), m_font, room));
+        word = std::max(word, longestWord(c < m_data.footer.size() ? m_data.footer.at(c) : QString(), bold, room));
+        const double widest = std::max(area.width(), narrowest + 2 * pad);
         comfortable.append(std::min(std::max(scaled.last(), word + 2 * pad), widest));
         tight.append(std::min(std::max(scaled.last(), std::max(narrowest, word * smallestRatio) + 2 * pad), widest));
     }

@@ -25,8 +25,6 @@ public:
     // Paints every page; returns the page count.
     int render(QPagedPaintDevice *device);
     int pageCount() const { return int(m_pages.size()); }
-    // Page widths the columns need (1 when they fit across one page); valid after render().
-    int pageWidths() const { return int(m_bands.size()); }
 
     // Writes the print to a PDF file (tests and "save as PDF").
     static int writePdf(const GridPrintData &data, const QString &path);
