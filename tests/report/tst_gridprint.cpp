@@ -1,6 +1,9 @@
 #include "report/grid/GridPageRenderer.h"
 
+#include "support/PdfText.h"
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,24 +26,60 @@ GridPrintData sampleData(int rows, bool landscape)
     return data;
 }
 
-QStringList pdfPages(const QString &pdf)
+// A product list with the codes that get cut when a narrow column keeps the full font.
+GridPrintData productList(int extraColumns, int codeWidth)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    GridPrintData data;
+    data.columns = {{QStringLiteral("产品编号"), codeWidth, Qt::AlignLeft | Qt::AlignVCenter},
+                    {QStringLiteral("规格型号"), codeWidth, Qt::AlignLeft | Qt::AlignVCenter},
+                    {QStringLiteral("产品名称"), 160, Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int c = 0; c < extraColumns; ++c)
+        data.columns.append({QStringLiteral("栏%1").arg(c + 1), 90, Qt::AlignRight | Qt::AlignVCenter});
+    for (int r = 0; r < 12; ++r) {
+        QStringList row = {QStringLiteral("SP%1").arg(r + 10, 6, 10, QLatin1Char('0')),
+                           QStringLiteral("M23×%1").arg(145 + r), QStringLiteral("六角螺栓%1").arg(r + 1)};
+        for (int c = 0; c < extraColumns; ++c)
+            row.append(QStringLiteral("%1.%2").arg(1000 + r * 7 + c).arg(c % 10, 2, 10, QLatin1Char('0')));
+        data.rows.append(row);
+    }
+    data.headerCentre = QStringLiteral("产品资料");
+    data.headerRight = QStringLiteral("第&[Page]页 共&[Pages]页");
+    return data;
 }
 
-QString pdfInfo(const QString &pdf)
+QString unescape(QString text)
+{
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// Every word pdftotext finds, with its box in points.
+struct Word
+{
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+QList<QList<Word>> pdfWords(const QString &pdf)
 {
     QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    QList<QList<Word>> pages;
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            pages.append(QList<Word>());
+        if (!pages.isEmpty() && !m.captured(0).startsWith(QStringLiteral("<page")))
+            pages.last().append(Word{unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                    m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
 }
 
 } // namespace
@@ -54,12 +93,14 @@ private slots:
     void headersTotalsAndTextAfter_data();
     void headersTotalsAndTextAfter();
     void macros();
+    void longCodesAreNeverCut_data();
+    void longCodesAreNeverCut();
 };
 
 void TestGridPrint::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is needed");
+    if (!PdfText::available())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed");
 }
 
 void TestGridPrint::headersTotalsAndTextAfter_data()
@@ -78,7 +119,7 @@ void TestGridPrint::headersTotalsAndTextAfter()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
     const int pageCount = GridPageRenderer::writePdf(sampleData(rows, landscape), pdf);
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = PdfText::pages(pdf);
     QCOMPARE(pages.size(), pageCount);
     if (rows > 100)
         QVERIFY(pageCount >= 2);
@@ -96,13 +137,77 @@ void TestGridPrint::headersTotalsAndTextAfter()
     QCOMPARE(all.count(QStringLiteral("红苹果汁")), rows);
     QVERIFY(all.contains(QStringLiteral("P%1").arg(rows, 4, 10, QLatin1Char('0'))));
 
-    const QString info = pdfInfo(pdf);
+    const QString info = PdfText::info(pdf);
     QVERIFY2(info.contains(landscape ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")), qPrintable(info));
 }
 
 void TestGridPrint::macros()
 {
     QCOMPARE(GridPageRenderer::expandMacros(QStringLiteral("第&[Page]页 共&[Pages]页"), 3, 12), QStringLiteral("第3页 共12页"));
+}
+
+void TestGridPrint::longCodesAreNeverCut_data()
+{
+    QTest::addColumn<int>("extraColumns");
+    QTest::addColumn<int>("codeWidth");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("pageWidths");
+    // Columns shrunk to about 80 % of the screen: the font shrinks with them.
+    QTest::newRow("shrunk columns") << 8 << 60 << false << 1;
+    // Code columns narrower on the screen than their codes.
+    QTest::newRow("narrow code column") << 2 << 34 << false << 1;
+    // Set far narrower on the screen than a code: the column widens on paper rather than cut it.
+    QTest::newRow("code column too narrow") << 2 << 8 << false << 1;
+    // Too many columns for a readable font on one page: they go on to a second page width.
+    QTest::newRow("spill portrait") << 14 << 70 << false << 2;
+    QTest::newRow("spill landscape") << 20 << 70 << true << 2;
+}
+
+void TestGridPrint::longCodesAreNeverCut()
+{
+    QFETCH(int, extraColumns);
+    QFETCH(int, codeWidth);
+    QFETCH(bool, landscape);
+    QFETCH(int, pageWidths);
+    GridPrintData data = productList(extraColumns, codeWidth);
+    data.landscape = landscape;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("products.pdf"));
+    const int pageCount = GridPageRenderer::writePdf(data, pdf);
+    QCOMPARE(pageCount, pageWidths);
+
+    const QList<QList<Word>> pages = pdfWords(pdf);
+    QCOMPARE(pages.size(), pageCount);
+    const double pageWidth = landscape ? 842 : 595;
+    QMultiHash<QString, int> seen; // word → page
+    for (int p = 0; p < pages.size(); ++p) {
+        QList<Word> words = pages.at(p);
+        for (const Word &word : words) {
+            seen.insert(word.text, p);
+            QVERIFY2(word.xMin >= 0 && word.xMax <= pageWidth, qPrintable(word.text));
+        }
+        // Words of one line never run into each other: a text wider than its cell, which the
+        // cell's clip would cut on paper, still reads whole here but overlaps its neighbour.
+        std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+        for (int i = 0; i < words.size(); ++i) {
+            for (int j = i + 1; j < words.size() && words.at(j).xMin < words.at(i).xMax - 0.5; ++j) {
+                const Word &a = words.at(i);
+                const Word &b = words.at(j);
+                const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                QVERIFY2(shared < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin),
+                         qPrintable(QStringLiteral("“%1” runs into “%2” on page %3").arg(a.text, b.text).arg(p + 1)));
+            }
+        }
+    }
+    // Each value read back whole: not broken across lines, not lost between page widths. The
+    // code column comes again on each further page width, so its rows can be told apart there.
+    for (const QStringList &row : data.rows) {
+        for (int c = 0; c < row.size(); ++c) {
+            const QList<int> on = seen.values(row.at(c));
+            QVERIFY2(on.size() == (c == 0 ? pageWidths : 1),
+                     qPrintable(row.at(c) + QStringLiteral(" found %1 times").arg(on.size())));
+        }
+    }
 }
 
 QTEST_MAIN(TestGridPrint)

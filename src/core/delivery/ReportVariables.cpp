@@ -23,16 +23,23 @@ QString ReportVariables::gbkBytes(const QString &text, int from, int to)
     return result;
 }
 
+QStringList ReportVariables::requiredFor(const QString &formatName)
+{
+    QStringList required = {QStringLiteral("gsbz"), QStringLiteral("gsmc"), QStringLiteral("ywmc"), QStringLiteral("gsdz"),
+                            QStringLiteral("dhcz"), QStringLiteral("wz"),   QStringLiteral("yx"),   QStringLiteral("sj"),
+                            QStringLiteral("lxr"),  QStringLiteral("qq"),   QStringLiteral("shrq"), QStringLiteral("shdno"),
+                            QStringLiteral("dxje")};
+    // This format carries the number as a bar code too.
+    if (formatName == QStringLiteral("栖桐塑胶格式"))
+        required << QStringLiteral("shdbc");
+    return required;
+}
+
 ReportVariables ReportVariables::build(const SettingsRow &settings, const Inputs &in)
 {
     ReportVariables vars;
-    vars.required = {QStringLiteral("gsbz"), QStringLiteral("gsmc"), QStringLiteral("ywmc"), QStringLiteral("gsdz"),
-                     QStringLiteral("dhcz"), QStringLiteral("wz"),   QStringLiteral("yx"),   QStringLiteral("sj"),
-                     QStringLiteral("lxr"),  QStringLiteral("qq"),   QStringLiteral("shrq"), QStringLiteral("shdno"),
-                     QStringLiteral("dxje")};
-    const bool barcodeFormat = in.formatName == QStringLiteral("栖桐塑胶格式");
-    if (barcodeFormat)
-        vars.required << QStringLiteral("shdbc");
+    vars.required = requiredFor(in.formatName);
+    const bool barcodeFormat = vars.required.contains(QStringLiteral("shdbc"));
 
     vars.logo = settings.value(QStringLiteral("公司图标")).toByteArray();
     vars.logoVisible = settings.flag(QStringLiteral("是否打印标志"));

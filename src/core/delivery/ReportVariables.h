@@ -40,6 +40,9 @@ struct ReportVariables
 
     static ReportVariables build(const SettingsRow &settings, const Inputs &inputs);
 
+    // The objects a template of that format must hold before a note can be printed on it.
+    static QStringList requiredFor(const QString &formatName);
+
     // The text at 1-based byte positions of the GBK form of text (two bytes per Chinese character).
     static QString gbkBytes(const QString &text, int from, int to);
 };

@@ -10,6 +10,11 @@ class QPainter;
 // Lays a grid print out on pages and paints them: page header (left, centre, right) on every page,
 // the column titles repeated on each page, rows as tall as their wrapped text, the footer row after
 // the last row, then the text after the grid. Margins 1 mm, print font 宋体.
+// Text is never cut: when the columns shrink to fit the page the font shrinks with them (down to a
+// readable size); a cell whose longest word still does not fit gets a smaller font of its own, and
+// only below that is the word broken across lines. Columns that cannot fit at the smallest font
+// spill onto further page widths, printed one after the other for the same rows; each further
+// width repeats the first column so that its rows can still be told apart.
 class GridPageRenderer
 {
 public:
@@ -32,18 +37,31 @@ private:
         int rowCount = 0;
         bool footer = false;
         bool textAfter = false;
+        int band = 0; // which page width of columns
+    };
+    // The columns printed on one page width, in order.
+    using Band = QList<int>;
+    // How one cell's text is drawn so that all of it shows.
+    struct CellFit
+    {
+        QFont font;
+        int flags = 0;
+        double height = 0; // of the text, without padding
     };
 
     void layout(QPainter &painter, const QRectF &area);
+    CellFit fitCell(QPainter &painter, const QString &text, double width, const QFont &font) const;
     double rowHeight(QPainter &painter, const QStringList &cells, const QFont &font) const;
     double headerHeight(QPainter &painter, int pages) const;
     void paintPage(QPainter &painter, const QRectF &area, int index);
-    double paintRow(QPainter &painter, double y, const QStringList &cells, const QFont &font, bool shaded);
+    double paintRow(QPainter &painter, double y, const QStringList &cells, const QFont &font, bool shaded,
+                    const Band &band, double height);
 
     GridPrintData m_data;
     QFont m_font;
     QFont m_headerFont;
     QList<double> m_widths; // device units
+    QList<Band> m_bands;
     QList<double> m_rowHeights;
     double m_titleHeight = 0;
     double m_footerHeight = 0;

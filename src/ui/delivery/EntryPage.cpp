@@ -14,6 +14,7 @@
 #include "core/masterdata/LookupLists.h"
 #include "core/masterdata/PriceLevels.h"
 #include "core/masterdata/ProductSearch.h"
+#include "report/NoteReport.h"
 #include "report/ReportFormats.h"
 #include "ui/delivery/NotePreviewDialog.h"
 #include "ui/report/SprnForm.h"
@@ -551,47 +552,15 @@ bool EntryPage::requestPrint()
 
 std::optional<ReportDocument> EntryPage::loadFormat(const QString &formatName)
 {
-    const QString refusal = Posting::formatRefusal(formatName);
-    if (!refusal.isEmpty()) {
-        MessageBoxes::warning(this, refusal);
-        return std::nullopt;
-    }
     try {
-        return ReportDocument::fromBbmc(m_context->db(), formatName);
+        NoteReport::Loaded loaded = NoteReport::load(m_context->db(), formatName);
+        if (!loaded.document)
+            MessageBoxes::warning(this, loaded.refusal);
+        return std::move(loaded.document);
     } catch (const CoreError &e) {
         MessageBoxes::critical(this, e.userMessage());
         return std::nullopt;
     }
-}
-
-bool EntryPage::fill(ReportDocument &doc, const Posting::PrintData &data)
-{
-    const ReportVariables &vars = data.variables;
-    QStringList missing;
-    for (const QString &name : vars.required) {
-        if (!doc.hasItem(name))
-            missing << name;
-    }
-    if (!missing.isEmpty()) {
-        MessageBoxes::warning(this, QStringLiteral("报表格式缺少对象：%1，无法打印。请在报表设计中补上。").arg(missing.join(QStringLiteral("、"))));
-        return false;
-    }
-    doc.setDataSet(QStringLiteral("xhbdbst"), QList<QVariantMap>{data.customer});
-    doc.setDataSet(QStringLiteral("sdbst"), data.lines);
-    for (auto it = vars.texts.cbegin(); it != vars.texts.cend(); ++it)
-        doc.setText(it.key(), it.value());
-    if (doc.hasItem(QStringLiteral("sqje"))) {
-        for (auto it = vars.balanceTexts.cbegin(); it != vars.balanceTexts.cend(); ++it)
-            doc.setText(it.key(), it.value());
-    }
-    if (!vars.logo.isEmpty())
-        doc.setPicture(QStringLiteral("gsbz"), vars.logo);
-    doc.setVisible(QStringLiteral("gsbz"), vars.logoVisible);
-    if (!vars.numberFormat.isEmpty())
-        doc.setNumberFormat(QStringLiteral("memo22"), vars.numberFormat);
-    for (const QString &name : vars.hidden)
-        doc.setVisible(name, false);
-    return true;
 }
 
 bool EntryPage::printAndPost(const QString &formatName, bool direct)
@@ -599,17 +568,6 @@ bool EntryPage::printAndPost(const QString &formatName, bool direct)
     m_context->log(QStringLiteral("打印送货单-打印"));
     std::optional<ReportDocument> doc = loadFormat(formatName);
     if (!doc)
-        return false;
-    // The template must take every value before anything is posted.
-    Posting::PrintData trial;
-    try {
-        trial = Posting::preview(m_context->db(), makeRequest(m_context, m_psid, m_shdno->text(), m_kp->date(),
-                                                              m_sqje->text(), m_bcsk->text(), formatName));
-    } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
-        return false;
-    }
-    if (!fill(*doc, trial))
         return false;
     Posting::Result r;
     try {
@@ -625,7 +583,7 @@ bool EntryPage::printAndPost(const QString &formatName, bool direct)
             refreshNumber();
         return r.outcome == Posting::Outcome::NumberTaken;
     }
-    fill(*doc, r.print);
+    NoteReport::fill(*doc, r.print);
     afterPosting(r.clearNumber);
     // The note is stored before it goes out: a failed print can be repeated from the register.
     try {
@@ -648,8 +606,8 @@ void EntryPage::preview(const QString &formatName)
     try {
         const Posting::PrintData data = Posting::preview(
             m_context->db(), makeRequest(m_context, m_psid, m_shdno->text(), m_kp->date(), m_sqje->text(), m_bcsk->text(), formatName));
-        if (fill(*doc, data))
-            showPreview(*doc);
+        NoteReport::fill(*doc, data);
+        showPreview(*doc);
     } catch (const CoreError &e) {
         MessageBoxes::critical(this, e.userMessage());
     }

@@ -76,7 +76,6 @@ private:
     bool priceLevelGiven();
     void afterPosting(bool clearNumber);
     std::optional<ReportDocument> loadFormat(const QString &formatName);
-    bool fill(ReportDocument &doc, const Posting::PrintData &data);
     void showPreview(const ReportDocument &doc);
 
     AppContext *m_context;

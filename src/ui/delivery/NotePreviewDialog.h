@@ -12,6 +12,9 @@ class NotePreviewDialog : public QDialog
 public:
     explicit NotePreviewDialog(const ReportDocument &doc, QWidget *parent = nullptr);
 
+    // The filled note shown, as "保存为PDF" writes it.
+    const ReportDocument &document() const { return m_doc; }
+
 private:
     const ReportDocument &m_doc;
 };

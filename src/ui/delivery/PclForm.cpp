@@ -6,8 +6,6 @@
 #include "core/delivery/BatchProcessing.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
-#include "report/ReportDocument.h"
-#include "ui/delivery/NotePrinter.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -136,14 +134,15 @@ void PclForm::runAction()
     const QVariant userName = Sql::scalar(db, QStringLiteral("SELECT 用户 FROM usertable WHERE id = :id"),
                                           {{":id", m_context->userId()}});
     std::function<void(qint64)> printNote;
+    QString printRefusal;
     if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print) {
-        const QString format = NotePrinter::defaultFormat(db);
-        // Without a template for the default format nothing is printed, and no message.
-        if (ReportDocument::fromBbmc(db, format)) {
-            printNote = [this, db, format](qint64 psid) {
-                if (auto document = NotePrinter::fill(db, psid, format, m_context->loginName()))
-                    document->printDirect();
-            };
+        try {
+            // The default format is checked once, before any note is posted or printed.
+            NoteReport::BatchPrinter printer = NoteReport::batchPrinter(db, m_context->loginName(), m_noteOutput);
+            printNote = std::move(printer.printNote);
+            printRefusal = printer.refusal;
+        } catch (const CoreError &error) {
+            printRefusal = error.userMessage();
         }
     }
     try {
@@ -152,6 +151,8 @@ void PclForm::runAction()
             userName.isNull() ? m_context->loginName() : userName.toString(), printNote);
         if (!result.refusal.isEmpty())
             MessageBoxes::warning(this, result.refusal);
+        else if (!printRefusal.isEmpty())
+            MessageBoxes::warning(this, printRefusal);
         else
             m_context->log(QStringLiteral("批量处理-") + BatchProcessing::choiceTexts().at(choice));
     } catch (const CoreError &error) {

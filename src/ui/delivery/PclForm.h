@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/NoteReport.h"
+
 #include <QDialog>
 
 class AppContext;
@@ -22,6 +24,9 @@ public:
     void runAction();
     void toggleSelectAll();
 
+    // Where "批量打印" sends each filled note; the default printer unless replaced (tests).
+    void setNoteOutput(NoteReport::Output output) { m_noteOutput = std::move(output); }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -34,4 +39,5 @@ private:
     QLineEdit *m_ledit;
     QPushButton *m_pbtn;
     QButtonGroup *m_choices;
+    NoteReport::Output m_noteOutput;
 };

@@ -4,14 +4,13 @@
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
 #include "core/db/Sql.h"
-#include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteLinesModel.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
+#include "report/NoteReport.h"
 #include "report/ReportDocument.h"
-#include "ui/delivery/NotePrinter.h"
 #include "ui/delivery/NotePreviewDialog.h"
 #include "ui/delivery/PclForm.h"
 #include "core/common/SettingsRow.h"
@@ -487,13 +486,16 @@ void RegisterPage::printCurrentNote()
             dialog.accept();
     });
     connect(&dialog, &SprnForm::previewRequested, this, [this, psid, &dialog] {
-        const QString name = dialog.formatName();
         m_context->log(QStringLiteral("打印送货单-预览"));
         try {
-            if (auto document = NotePrinter::fill(m_context->db(), psid, name, m_context->loginName())) {
-                NotePreviewDialog preview(*document, this);
-                preview.exec();
+            const NoteReport::Loaded filled =
+                NoteReport::stored(m_context->db(), psid, dialog.formatName(), m_context->loginName());
+            if (!filled.document) {
+                MessageBoxes::warning(&dialog, filled.refusal);
+                return;
             }
+            NotePreviewDialog preview(*filled.document, this);
+            preview.exec();
         } catch (const CoreError &error) {
             MessageBoxes::warning(this, error.userMessage());
         }
@@ -507,19 +509,19 @@ bool RegisterPage::printNote(qint64 psid, const QString &formatName, bool direct
 {
     m_context->log(QStringLiteral("打印送货单-打印"));
     try {
-        std::optional<ReportDocument> document;
-        {
-            // Printed straight to the printer, a note is posted exactly when its print goes out.
-            TransactionGuard guard(m_context->db());
-            Register(m_context->db()).postForPrint(psid);
-            if (!formatName.isEmpty())
-                document = NotePrinter::fill(m_context->db(), psid, formatName, m_context->loginName());
-            if (document && direct)
-                document->printDirect();
-            guard.commit();
+        // Printed straight to the printer, a note is posted exactly when its print goes out.
+        NoteReport::Output output;
+        if (direct)
+            output = [](const ReportDocument &document) { document.printDirect(); };
+        const NoteReport::Loaded printed =
+            NoteReport::reprint(m_context->db(), psid, formatName, m_context->loginName(), output);
+        if (!printed.document) {
+            // Nothing was posted; the format window stays open for another choice.
+            MessageBoxes::warning(this, printed.refusal);
+            return false;
         }
-        if (document && !direct) {
-            NotePreviewDialog preview(*document, this);
+        if (!direct) {
+            NotePreviewDialog preview(*printed.document, this);
             preview.exec();
         }
     } catch (const CoreError &error) {

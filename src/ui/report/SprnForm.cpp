@@ -150,6 +150,10 @@ void SprnForm::setPrintMode(const QString &origin, const QString &formatName)
         m_list->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
     }
     m_name->setText(formatName);
+    // A name that is not in the list (a format deleted since) stays as it is: focused, the list
+    // would put its first format in its place, and the note would go out on a format nobody chose.
+    if (m_list->currentItem() == nullptr)
+        m_name->setFocus();
 }
 
 void SprnForm::setDesignMode()

@@ -1,5 +1,8 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "report/ReportFixtures.h"
+#include "report/ReportFormats.h"
+#include "report/template/TemplateXml.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
 #include "ui/delivery/EntryPage.h"
@@ -91,12 +94,17 @@ private slots:
         QTest::newRow("shipped format") << "送货单(A4)" << true << "";
         QTest::newRow("statement refused") << "客户对账单" << false << "客户对账单在统计报表打印！";
         QTest::newRow("no format chosen") << "" << false << "请先选择打印报表格式";
-        QTest::newRow("format without template") << "没有这个格式" << false << "";
+        QTest::newRow("objects missing") << "缺对象格式" << false
+                                         << "报表格式缺少对象：gsbz、ywmc、gsdz、dhcz、wz、yx、sj、lxr、qq、shrq，无法打印。请在报表设计中补上。";
+        QTest::newRow("format not found") << "没有这个格式" << false << "找不到报表格式“没有这个格式”，请另选一个格式。";
     }
     void printPostsThenPreviews()
     {
         QFETCH(QString, format);
         QFETCH(bool, posted);
+        // A layout that lacks most of the objects every delivery note fills.
+        ReportFormats::add(m_db->db(), QStringLiteral("缺对象格式"), ReportFormats::deliveryNoteKind,
+                           TemplateXml::write(ReportFixtures::deliveryNote()));
         choose("khjg", QStringLiteral("售价1"));
         quickInput(QStringLiteral("A1001"), QStringLiteral("3"));
         const QString number = edit("shdno")->text();

@@ -168,6 +168,29 @@ private slots:
         QCOMPARE(opened, ReportFormats::find(temp.db(), QStringLiteral("销售单"))->id);
     }
 
+    // The window opens on the customer's format; a name no longer in the list is kept, so the
+    // print refuses it instead of going out on whichever format the list shows first.
+    void printModeKeepsTheGivenNameWhenShown_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("listed") << "送货单(A4)";
+        QTest::newRow("deleted since") << "已删除的格式";
+        QTest::newRow("none") << "";
+    }
+    void printModeKeepsTheGivenNameWhenShown()
+    {
+        QFETCH(QString, format);
+        TempDatabase temp;
+        AppContext context(temp.db(), temp.folder());
+        SprnForm form(&context);
+        form.setPrintMode(QStringLiteral("s"), format);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+        QCOMPARE(form.formatName(), format);
+    }
+
     void closeLogsAndSignals()
     {
         TempDatabase temp;
