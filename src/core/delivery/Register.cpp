@@ -10,6 +10,7 @@
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/delivery/StatusChangeRights.h"
+#include "core/masterdata/CustomerNames.h"
 
 #include <QDate>
 #include <QSet>
@@ -303,6 +304,14 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
         throw CoreError(QStringLiteral("请先在打印送货单页面选择客户!"));
     TransactionGuard guard(m_db);
     const Note source = note(psid);
+    // The working lines go by name: with two customers of that name they would be both customers' lines.
+    const QVariant owner = Sql::scalar(m_db, QStringLiteral("SELECT MIN(psid) FROM cust WHERE 客户名称 = :ckh"),
+                                       {{":ckh", customerName}});
+    if (!owner.isNull()) {
+        const QString shared = CustomerNames::sharedNameRefusal(m_db, owner.toInt());
+        if (!shared.isEmpty())
+            throw CoreError(shared);
+    }
     Sql::exec(m_db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :ckh"), {{":ckh", customerName}});
     // New ids, handed out in the note's line order, keep that order and never meet another customer's lines.
     static const QString columns = QStringLiteral(
