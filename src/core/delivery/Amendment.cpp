@@ -1,12 +1,11 @@
 #include "core/delivery/Amendment.h"
 
-#include "core/common/AmountInWords.h"
 #include "core/common/CoreError.h"
 #include "core/common/DateTexts.h"
-#include "core/common/Rounding.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteStatus.h"
+#include "core/delivery/NoteTotals.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -103,16 +102,25 @@ Amendment::Totals Amendment::save(qint64 psid, const QVariantMap &header, const 
     try {
         TransactionGuard guard(m_db);
         Register::writeLines(m_db, note, lines);
-        totals.total = round2(Sql::toDouble(Sql::scalar(
-            m_db, QStringLiteral("SELECT SUM(金额) FROM shdsp WHERE 送货单号 = :no"), {{":no", note.number}})));
+        const double linesTotal = Sql::toDouble(Sql::scalar(
+            m_db, QStringLiteral("SELECT SUM(金额) FROM shdsp WHERE 送货单号 = :no"), {{":no", note.number}}));
+        QSqlQuery money = Sql::exec(m_db, QStringLiteral("SELECT 上欠金额, 本次收款 FROM shd WHERE psid = :id"), {{":id", psid}});
+        const auto optionalNumber = [&money](int column) {
+            return money.value(column).isNull() ? std::nullopt : std::optional<double>(money.value(column).toDouble());
+        };
+        const bool found = money.next();
+        // Amended lines keep every decimal; the note's money is rounded where the entry page rounds it.
         // A negative total reads "人民币负…", and 累计欠款 follows the new total as everywhere else.
-        totals.words = AmountInWords::withCurrencyPrefix(totals.total);
+        const NoteTotals noteTotals = NoteTotals::of(linesTotal, found ? optionalNumber(0) : std::nullopt,
+                                                     found ? optionalNumber(1) : std::nullopt);
+        totals.total = noteTotals.delivered;
+        totals.words = noteTotals.words;
 
         QStringList sets = {QStringLiteral("总金额 = :total"), QStringLiteral("大写金额 = :words"),
-                            QStringLiteral("累计欠款 = COALESCE(上欠金额, 0) + :total2 - COALESCE(本次收款, 0)")};
+                            QStringLiteral("累计欠款 = :ljqk")};
         QList<QPair<QString, QVariant>> values = {{QStringLiteral(":total"), totals.total},
                                                   {QStringLiteral(":words"), totals.words},
-                                                  {QStringLiteral(":total2"), totals.total}};
+                                                  {QStringLiteral(":ljqk"), noteTotals.accumulated}};
         int index = 0;
         for (auto it = header.cbegin(); it != header.cend(); ++it) {
             if (!isHeaderColumn(it.key()))

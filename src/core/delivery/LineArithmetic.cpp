@@ -51,7 +51,9 @@ void addQuantity(LineValues &line, double added)
     const double quantity = line.quantity.value_or(0.0) + added;
     const double discounted = quantity * line.price.value_or(0.0) * (line.discount ? *line.discount / 100.0 : 1.0);
     line.quantity = quantity;
-    line.amount = discounted;
+    // The amount follows the amount rule like every other change of the line: a line never holds
+    // fractions of a 分 that the note total would then carry.
+    line.amount = amount(line);
     line.taxAmount = discounted * (line.taxRate ? *line.taxRate / 100.0 : 0.0);
 }
 

@@ -29,7 +29,7 @@ double amount(const LineValues &line);
 // Applies the rule of the changed column to the line.
 void apply(LineValues &line, Trigger trigger);
 
-// Quick input onto an existing line: quantity added, amount and tax recomputed unrounded.
+// Quick input onto an existing line: quantity added, amount recomputed by the amount rule, tax unrounded.
 void addQuantity(LineValues &line, double added);
 
 } // namespace LineArithmetic

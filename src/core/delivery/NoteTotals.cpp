@@ -2,16 +2,29 @@
 
 #include "core/accounts/CustomerBalance.h"
 #include "core/common/AmountInWords.h"
+#include "core/common/Rounding.h"
 
 #include <cmath>
+
+namespace {
+
+std::optional<double> cents(std::optional<double> value)
+{
+    return value ? std::optional<double>(round2(*value)) : std::nullopt;
+}
+
+} // namespace
 
 NoteTotals NoteTotals::of(double linesTotal, std::optional<double> broughtForward, std::optional<double> received)
 {
     NoteTotals totals;
-    // Fifteen significant digits hide the binary noise of summed amounts, as the boxes show them.
-    totals.delivered = plainText(linesTotal).toDouble();
+    totals.broughtForward = cents(broughtForward);
+    totals.received = cents(received);
+    // Lines may hold fractions of a 分 (imports, amended lines); the note counts the rounded sum.
+    totals.delivered = round2(linesTotal);
     totals.words = AmountInWords::withCurrencyPrefix(totals.delivered);
-    totals.accumulated = plainText(CustomerBalance::accumulated(broughtForward, totals.delivered, received)).toDouble();
+    // Rounded again only to shed the binary noise of adding amounts that are whole 分 already.
+    totals.accumulated = round2(CustomerBalance::accumulated(totals.broughtForward, totals.delivered, totals.received));
     return totals;
 }
 

@@ -11,6 +11,7 @@
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/StockMovements.h"
 #include "core/delivery/WorkingLines.h"
+#include "core/masterdata/CustomerNames.h"
 
 #include <QSqlRecord>
 
@@ -81,8 +82,8 @@ void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, 
     }
 }
 
-void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap &customer, const QString &number,
-               const NoteTotals &totals, Mode mode)
+void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap &customer,
+               const WorkingLines::Owner &owner, const QString &number, const NoteTotals &totals, Mode mode)
 {
     const auto c = [&customer](const char *column) { return customer.value(QString::fromUtf8(column)); };
     Sql::exec(db,
@@ -112,15 +113,15 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
                {":cz", c("传真")},
                {":gs", c("格式名称")},
                {":jg", c("客户价格")},
-               {":sq", optionalValue(request.broughtForward)},
-               {":bcsk", optionalValue(request.received)},
+               {":sq", optionalValue(totals.broughtForward)},
+               {":bcsk", optionalValue(totals.received)},
                {":ljqk", totals.accumulated},
                {":zje", totals.delivered},
                {":zt", mode == Mode::Print ? statusPrinted : statusNotPrinted},
                {":dx", totals.words},
                {":rq", DateTexts::noteDate(request.date)}});
     // The working line's id lands in shdsp.id; spid follows the id order of the lines.
-    Sql::exec(db,
+    QSqlQuery lines = Sql::prepare(db,
               QStringLiteral(
                   "INSERT INTO shdsp (id, 商品编号, 名称, 规格型号, 产地, 单位, 数量, 售价, 金额, 备注, 客户名称, 类别, 折扣, "
                   "条码, 散数, 散数单价, 其它1, 其它2, 其它3, 税率, 含税单价, 税额, 单位数量, 散数单位, 采购单号, 长, 宽, "
@@ -128,8 +129,10 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
                   "SELECT id, 商品编号, 名称, 规格型号, 产地, 单位, 数量, 售价, 金额, 备注, 客户名称, 类别, 折扣, "
                   "条码, 散数, 散数单价, 其它1, 其它2, 其它3, 税率, 含税单价, 税额, 单位数量, 散数单位, 采购单号, 长, 宽, "
                   "高, 参数1, 参数2, 平方价, 面积, 颜色, 单据编号, 订单号, 入库单号, :dh "
-                  "FROM cust_sp WHERE 客户名称 = :kmc ORDER BY id"),
-              {{":dh", number}, {":kmc", c("客户名称")}});
+                  "FROM cust_sp WHERE %1 ORDER BY id").arg(WorkingLines::ownerCondition(owner)));
+    lines.bindValue(QStringLiteral(":dh"), number);
+    WorkingLines::bindOwner(lines, owner);
+    Sql::execPrepared(lines);
 }
 
 void rememberPrices(const QSqlDatabase &db, const QList<QVariantMap> &lines, const QString &customerName)
@@ -148,17 +151,19 @@ void rememberPrices(const QSqlDatabase &db, const QList<QVariantMap> &lines, con
     }
 }
 
-void carryBalanceAndClear(const QSqlDatabase &db, const SettingsRow &settings, const QString &customerName,
+void carryBalanceAndClear(const QSqlDatabase &db, const SettingsRow &settings, const WorkingLines::Owner &owner,
                           double accumulated)
 {
-    Sql::exec(db, QStringLiteral("UPDATE cust SET 上欠金额 = :sq WHERE 客户名称 = :kfmc"),
-              {{":sq", accumulated}, {":kfmc", customerName}});
-    if (settings.flag(QStringLiteral("是否删除")))
-        Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :kfmc"), {{":kfmc", customerName}});
-    else
-        Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 数量 = NULL, 散数 = NULL, 税额 = NULL, 金额 = NULL "
-                                     "WHERE 客户名称 = :kfmc"),
-                  {{":kfmc", customerName}});
+    // The customer row is known by its key: the balance of no other customer can be touched.
+    Sql::exec(db, QStringLiteral("UPDATE cust SET 上欠金额 = :sq WHERE psid = :psid"),
+              {{":sq", accumulated}, {":psid", owner.psid}});
+    QSqlQuery clear = Sql::prepare(db, (settings.flag(QStringLiteral("是否删除"))
+                                            ? QStringLiteral("DELETE FROM cust_sp WHERE %1")
+                                            : QStringLiteral("UPDATE cust_sp SET 数量 = NULL, 散数 = NULL, 税额 = NULL, 金额 = NULL "
+                                                             "WHERE %1"))
+                                           .arg(WorkingLines::ownerCondition(owner)));
+    WorkingLines::bindOwner(clear, owner);
+    Sql::execPrepared(clear);
 }
 
 ReportVariables variablesFor(const SettingsRow &settings, const Request &request, const QVariantMap &customer,
@@ -171,9 +176,9 @@ ReportVariables variablesFor(const SettingsRow &settings, const Request &request
     in.dateText = DateTexts::noteDate(request.date);
     in.words = totals.words;
     in.total = totals.delivered;
-    in.broughtForward = request.broughtForward;
+    in.broughtForward = totals.broughtForward;
     in.delivered = totals.delivered;
-    in.received = request.received;
+    in.received = totals.received;
     in.accumulated = totals.accumulated;
     in.hidePrices = Sql::toBool(customer.value(QStringLiteral("是否打印单价")));
     in.companyChoice = customer.value(QStringLiteral("公司名称")).toString();
@@ -209,15 +214,19 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
         const SettingsRow settings = SettingsRow::load(db);
         const QVariantMap customer = readCustomer(db, request.customerPsid);
         const QString customerName = customer.value(QStringLiteral("客户名称")).toString();
+        const WorkingLines::Owner owner(customerName, customer.value(QStringLiteral("psid")));
+        const QString sharedName = CustomerNames::sharedNameRefusal(db, owner.psid.toInt());
+        if (!sharedName.isEmpty())
+            return refused(sharedName);
 
         const QString number = numberToStore(db, settings, request.shownNumber);
         // Two stored notes with one number would mix their lines in the register.
         if (numberStored(db, number)) {
             result.outcome = Outcome::NumberTaken;
-        } else if (WorkingLines::count(db, customerName, settings.flag(QStringLiteral("有数量"))) == 0) {
+        } else if (WorkingLines::count(db, owner, settings.flag(QStringLiteral("有数量"))) == 0) {
             return refused(noLines);
         } else {
-            const QList<QVariantMap> lines = WorkingLines::load(db, customerName);
+            const QList<QVariantMap> lines = WorkingLines::load(db, owner);
             if (mode == Mode::Print) {
                 StockMovements movements(db);
                 for (const QVariantMap &line : lines)
@@ -226,13 +235,13 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
             if (settings.flag(QStringLiteral("是否追加")))
                 appendNewProducts(db, lines, customerName);
 
-            const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, customerName), request.broughtForward,
+            const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, owner), request.broughtForward,
                                                      request.received);
-            storeNote(db, request, customer, number, totals, mode);
+            storeNote(db, request, customer, owner, number, totals, mode);
             rememberPrices(db, lines, customerName);
             if (!handTyped(settings))
                 Numbering::advance(db);
-            carryBalanceAndClear(db, settings, customerName, totals.accumulated);
+            carryBalanceAndClear(db, settings, owner, totals.accumulated);
             guard.commit();
 
             result.outcome = Outcome::Done;
@@ -260,8 +269,12 @@ Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, c
     if (numberStored(db, shownNumber))
         return takenNumber(db);
     const SettingsRow settings = SettingsRow::load(db);
-    const QString customerName = readCustomer(db, customerPsid).value(QStringLiteral("客户名称")).toString();
-    if (WorkingLines::count(db, customerName, settings.flag(QStringLiteral("有数量"))) == 0)
+    const QVariantMap customer = readCustomer(db, customerPsid);
+    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")));
+    const QString sharedName = CustomerNames::sharedNameRefusal(db, owner.psid.toInt());
+    if (!sharedName.isEmpty())
+        return refused(sharedName);
+    if (WorkingLines::count(db, owner, settings.flag(QStringLiteral("有数量"))) == 0)
         return refused(noLines);
     Result result;
     result.outcome = Outcome::Done;
@@ -291,12 +304,12 @@ PrintData preview(const QSqlDatabase &db, const Request &request)
 {
     const SettingsRow settings = SettingsRow::load(db);
     const QVariantMap customer = readCustomer(db, request.customerPsid);
-    const QString customerName = customer.value(QStringLiteral("客户名称")).toString();
+    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")));
     PrintData data;
     data.number = request.shownNumber.isEmpty() ? QString() : numberToStore(db, settings, request.shownNumber);
     data.customer = customer;
-    data.lines = WorkingLines::load(db, customerName, settings.flag(QStringLiteral("有数量")));
-    const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, customerName), request.broughtForward,
+    data.lines = WorkingLines::load(db, owner, settings.flag(QStringLiteral("有数量")));
+    const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, owner), request.broughtForward,
                                              request.received);
     data.variables = variablesFor(settings, request, customer, data.number, totals, ReportVariables::Origin::EntryPreview);
     return data;

@@ -87,9 +87,12 @@ Result add(const QSqlDatabase &db, const Request &request)
     const Match &match = matches.first();
 
     TransactionGuard guard(db);
-    QSqlQuery existing = Sql::exec(db, QStringLiteral("SELECT * FROM cust_sp WHERE 商品编号 = :sbh AND 客户名称 = :kfmc "
-                                                      "ORDER BY id LIMIT 1"),
-                                   {{":sbh", match.code}, {":kfmc", request.customerName}});
+    const WorkingLines::Owner owner(request.customerName, request.customerPsid);
+    QSqlQuery existing = Sql::prepare(db, QStringLiteral("SELECT * FROM cust_sp WHERE 商品编号 = :sbh AND %1 "
+                                                         "ORDER BY id LIMIT 1").arg(WorkingLines::ownerCondition(owner)));
+    existing.bindValue(QStringLiteral(":sbh"), match.code);
+    WorkingLines::bindOwner(existing, owner);
+    Sql::execPrepared(existing);
     if (existing.next()) {
         // One scan adds to the first line of the product only, never to each of several.
         const QSqlRecord record = existing.record();

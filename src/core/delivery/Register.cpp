@@ -1,15 +1,16 @@
 #include "core/delivery/Register.h"
 
-#include "core/common/AmountInWords.h"
 #include "core/common/CoreError.h"
-#include "core/common/Rounding.h"
+#include "core/common/MoneyText.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteQuantities.h"
 #include "core/delivery/NoteStatus.h"
+#include "core/delivery/NoteTotals.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/delivery/StatusChangeRights.h"
+#include "core/masterdata/CustomerNames.h"
 
 #include <QDate>
 #include <QSet>
@@ -62,16 +63,41 @@ QVariant storedDate(const QVariant &value)
     return parsed.isValid() ? QVariant(parsed.toString(Qt::ISODate)) : blankAsNull(value);
 }
 
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+}
+
+QVariant storedNumber(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The note's money from its lines (or its stored total) and its two boxes, rounded as the entry page rounds it.
+NoteTotals noteTotals(const QSqlDatabase &db, qint64 psid, const std::optional<double> &linesTotal)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT 上欠金额, 总金额, 本次收款 FROM shd WHERE psid = :id"), {{":id", psid}});
+    if (!query.next())
+        throw CoreError(QStringLiteral("送货单记录不存在，可能已被删除。"));
+    return NoteTotals::of(linesTotal.value_or(Sql::toDouble(query.value(1))), optionalNumber(query.value(0)),
+                          optionalNumber(query.value(2)));
+}
+
+void writeTotals(const QSqlDatabase &db, qint64 psid, const NoteTotals &totals)
+{
+    Sql::exec(db,
+              QStringLiteral("UPDATE shd SET 上欠金额 = :sq, 总金额 = :total, 本次收款 = :sk, 累计欠款 = :ljqk, "
+                             "大写金额 = :words WHERE psid = :id"),
+              {{":sq", storedNumber(totals.broughtForward)}, {":total", totals.delivered},
+               {":sk", storedNumber(totals.received)}, {":ljqk", totals.accumulated}, {":words", totals.words},
+               {":id", psid}});
+}
+
 void recomputeHeader(const QSqlDatabase &db, qint64 psid, const QString &number)
 {
-    const double total = round2(Sql::toDouble(
-        Sql::scalar(db, QStringLiteral("SELECT SUM(金额) FROM shdsp WHERE 送货单号 = :no"), {{":no", number}})));
-    Sql::exec(db,
-              QStringLiteral("UPDATE shd SET 总金额 = :total, "
-                             "累计欠款 = COALESCE(上欠金额, 0) + :total2 - COALESCE(本次收款, 0), "
-                             "大写金额 = :words WHERE psid = :id"),
-              {{":total", total}, {":total2", total}, {":words", AmountInWords::withCurrencyPrefix(total)},
-               {":id", psid}});
+    const double linesTotal = Sql::toDouble(
+        Sql::scalar(db, QStringLiteral("SELECT SUM(金额) FROM shdsp WHERE 送货单号 = :no"), {{":no", number}}));
+    writeTotals(db, psid, noteTotals(db, psid, linesTotal));
 }
 
 } // namespace
@@ -137,19 +163,24 @@ void Register::editHeader(qint64 psid, const QString &column, const QVariant &va
     if (current.status != NoteStatus::unprinted)
         throw CoreError(QStringLiteral("送货单不是未打印状态，不能再修改!"));
 
+    const bool money = column == QStringLiteral("上欠金额") || column == QStringLiteral("本次收款");
     QVariant stored = blankAsNull(value);
-    if (column == QStringLiteral("日期2"))
+    if (column == QStringLiteral("日期2")) {
         stored = storedDate(value);
-    else if (column == QStringLiteral("上欠金额") || column == QStringLiteral("本次收款"))
-        stored = stored.isNull() ? QVariant() : QVariant(stored.toDouble());
+    } else if (money && stored.typeId() == QMetaType::QString) {
+        // Typed money is read as the entry page reads it; what cannot be read is refused, never taken as 0.
+        const MoneyText::Reading reading = MoneyText::read(stored.toString());
+        if (!reading.ok)
+            throw CoreError(reading.message);
+        stored = storedNumber(reading.value);
+    } else if (money && !stored.isNull()) {
+        stored = stored.toDouble();
+    }
     // The column name comes from the fixed list above, never from the user.
     Sql::exec(m_db, QStringLiteral("UPDATE shd SET %1 = :value WHERE psid = :id").arg(column),
               {{":value", stored}, {":id", psid}});
-    if (column == QStringLiteral("上欠金额") || column == QStringLiteral("本次收款"))
-        Sql::exec(m_db,
-                  QStringLiteral("UPDATE shd SET 累计欠款 = COALESCE(上欠金额, 0) + COALESCE(总金额, 0) "
-                                 "- COALESCE(本次收款, 0) WHERE psid = :id"),
-                  {{":id", psid}});
+    if (money)
+        writeTotals(m_db, psid, noteTotals(m_db, psid, std::nullopt));
     guard.commit();
 }
 
@@ -273,6 +304,14 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
         throw CoreError(QStringLiteral("请先在打印送货单页面选择客户!"));
     TransactionGuard guard(m_db);
     const Note source = note(psid);
+    // The working lines go by name: with two customers of that name they would be both customers' lines.
+    const QVariant owner = Sql::scalar(m_db, QStringLiteral("SELECT MIN(psid) FROM cust WHERE 客户名称 = :ckh"),
+                                       {{":ckh", customerName}});
+    if (!owner.isNull()) {
+        const QString shared = CustomerNames::sharedNameRefusal(m_db, owner.toInt());
+        if (!shared.isEmpty())
+            throw CoreError(shared);
+    }
     Sql::exec(m_db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :ckh"), {{":ckh", customerName}});
     // New ids, handed out in the note's line order, keep that order and never meet another customer's lines.
     static const QString columns = QStringLiteral(

@@ -63,11 +63,25 @@ const QStringList &writableColumns()
 
 } // namespace
 
-QList<QVariantMap> load(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity)
+QString ownerCondition(const Owner &owner)
+{
+    return owner.psid.isNull() ? QStringLiteral("客户名称 = :kmc")
+                               : QStringLiteral("客户名称 = :kmc AND (psid IS NULL OR psid = :kpsid)");
+}
+
+void bindOwner(QSqlQuery &query, const Owner &owner)
+{
+    query.bindValue(QStringLiteral(":kmc"), owner.name);
+    if (!owner.psid.isNull())
+        query.bindValue(QStringLiteral(":kpsid"), owner.psid);
+}
+
+QList<QVariantMap> load(const QSqlDatabase &db, const Owner &owner, bool onlyWithQuantity)
 {
     const QString filter = onlyWithQuantity ? QStringLiteral(" AND 数量 > 0") : QString();
-    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM cust_sp WHERE 客户名称 = :kmc%1 ORDER BY id").arg(filter),
-                                {{":kmc", customerName}});
+    QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT * FROM cust_sp WHERE %1%2 ORDER BY id").arg(ownerCondition(owner), filter));
+    bindOwner(query, owner);
+    Sql::execPrepared(query);
     QList<QVariantMap> rows;
     while (query.next()) {
         const QSqlRecord record = query.record();
@@ -79,18 +93,21 @@ QList<QVariantMap> load(const QSqlDatabase &db, const QString &customerName, boo
     return rows;
 }
 
-int count(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity)
+int count(const QSqlDatabase &db, const Owner &owner, bool onlyWithQuantity)
 {
     const QString filter = onlyWithQuantity ? QStringLiteral(" AND 数量 > 0") : QString();
-    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 客户名称 = :kmc%1").arg(filter),
-                       {{":kmc", customerName}})
-        .toInt();
+    QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE %1%2").arg(ownerCondition(owner), filter));
+    bindOwner(query, owner);
+    Sql::execPrepared(query);
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
-double total(const QSqlDatabase &db, const QString &customerName)
+double total(const QSqlDatabase &db, const Owner &owner)
 {
-    return Sql::toDouble(Sql::scalar(db, QStringLiteral("SELECT SUM(金额) FROM cust_sp WHERE 客户名称 = :kmc"),
-                                     {{":kmc", customerName}}));
+    QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT SUM(金额) FROM cust_sp WHERE %1").arg(ownerCondition(owner)));
+    bindOwner(query, owner);
+    Sql::execPrepared(query);
+    return query.next() ? Sql::toDouble(query.value(0)) : 0.0;
 }
 
 LineValues valuesOf(const QSqlRecord &record)
@@ -156,9 +173,11 @@ void remove(const QSqlDatabase &db, const QVariant &lineId)
     Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE id = :id"), {{":id", lineId}});
 }
 
-void removeAll(const QSqlDatabase &db, const QString &customerName)
+void removeAll(const QSqlDatabase &db, const Owner &owner)
 {
-    Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :kmc"), {{":kmc", customerName}});
+    QSqlQuery query = Sql::prepare(db, QStringLiteral("DELETE FROM cust_sp WHERE %1").arg(ownerCondition(owner)));
+    bindOwner(query, owner);
+    Sql::execPrepared(query);
 }
 
 } // namespace WorkingLines

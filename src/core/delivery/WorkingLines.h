@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -12,12 +13,26 @@
 // The working lines (cust_sp) of the note being written, one set per customer name.
 namespace WorkingLines {
 
+// Whose lines: by name, as every table links customers; with the customer's key, a line that
+// carries another customer's key is never taken, whatever its name.
+struct Owner
+{
+    Owner(const QString &customerName, const QVariant &customerPsid = QVariant())
+        : name(customerName), psid(customerPsid) {}
+    QString name;
+    QVariant psid;
+};
+
+// The WHERE condition on cust_sp for the owner's lines (parameters :kmc and :kpsid), and its binding.
+QString ownerCondition(const Owner &owner);
+void bindOwner(QSqlQuery &query, const Owner &owner);
+
 // Every line of the customer in id order; with onlyWithQuantity just those with 数量 > 0.
-QList<QVariantMap> load(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity = false);
-int count(const QSqlDatabase &db, const QString &customerName, bool onlyWithQuantity = false);
+QList<QVariantMap> load(const QSqlDatabase &db, const Owner &owner, bool onlyWithQuantity = false);
+int count(const QSqlDatabase &db, const Owner &owner, bool onlyWithQuantity = false);
 
 // The grid's footer sum of 金额 over the customer's lines.
-double total(const QSqlDatabase &db, const QString &customerName);
+double total(const QSqlDatabase &db, const Owner &owner);
 
 LineValues valuesOf(const QSqlRecord &record);
 
@@ -31,6 +46,6 @@ void setValue(const QSqlDatabase &db, const QVariant &lineId, const QString &col
 void changePriceLevel(const QSqlDatabase &db, const QVariant &lineId, const QString &levelName);
 
 void remove(const QSqlDatabase &db, const QVariant &lineId);
-void removeAll(const QSqlDatabase &db, const QString &customerName);
+void removeAll(const QSqlDatabase &db, const Owner &owner);
 
 } // namespace WorkingLines

@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/common/PinyinInitials.h"
+#include "core/masterdata/CustomerNames.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
@@ -44,6 +45,12 @@ const CustomerNode *firstContaining(const QList<CustomerNode> &nodes, const QStr
 QString cleanName(const QString &name)
 {
     return name.trimmed().left(255);
+}
+
+// Lines and prices reached by name alone belong to this customer only when no other has the name.
+bool nameIsOwn(const QSqlDatabase &db, const QVariant &name, int psid)
+{
+    return !CustomerNames::holder(db, name.toString(), psid).has_value();
 }
 
 QVariant parentOf(const QSqlDatabase &db, int psid)
@@ -113,6 +120,7 @@ std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsi
     if (name.isEmpty())
         return std::nullopt;
     TransactionGuard guard(db);
+    CustomerNames::requireFree(db, name);
     QVariant parent = 0;
     if (selectedPsid)
         parent = placement == Placement::Under ? QVariant(*selectedPsid) : parentOf(db, *selectedPsid);
@@ -144,13 +152,16 @@ bool rename(const QSqlDatabase &db, int psid, const QString &newName)
     if (name.isEmpty())
         return false;
     TransactionGuard guard(db);
+    CustomerNames::requireFree(db, name, psid);
     const QVariant oldName = Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :psid"), {{":psid", psid}});
+    const bool ownedByName = nameIsOwn(db, oldName, psid);
     Sql::exec(db, QStringLiteral("UPDATE cust SET 客户名称 = :mc, 拼音 = :py WHERE psid = :psid"),
               {{":mc", name}, {":py", PinyinInitials::of(name)}, {":psid", psid}});
-    // Lines added without the customer's key go along by the old name, so none are left behind.
+    // Lines added without the customer's key go along by the old name, so none are left behind;
+    // while another customer still has that name they may be its lines, and stay.
     Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 客户名称 = :mc, psid = :psid "
-                                 "WHERE psid = :key OR (psid IS NULL AND 客户名称 = :old)"),
-              {{":mc", name}, {":psid", psid}, {":key", psid}, {":old", oldName}});
+                                 "WHERE psid = :key OR (psid IS NULL AND 客户名称 = :old AND :byname = 1)"),
+              {{":mc", name}, {":psid", psid}, {":key", psid}, {":old", oldName}, {":byname", ownedByName ? 1 : 0}});
     guard.commit();
     return true;
 }
@@ -161,9 +172,12 @@ bool remove(const QSqlDatabase &db, int psid)
     if (!Sql::scalar(db, QStringLiteral("SELECT 1 FROM cust WHERE fatherid = :psid LIMIT 1"), {{":psid", psid}}).isNull())
         return false;
     const QVariant name = Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :psid"), {{":psid", psid}});
-    Sql::exec(db, QStringLiteral("DELETE FROM khdj WHERE 客户名称 = :khmc"), {{":khmc", name}});
-    Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE psid = :psid OR (psid IS NULL AND 客户名称 = :khmc)"),
-              {{":psid", psid}, {":khmc", name}});
+    // Prices and unkeyed lines are found by name: another customer of the same name keeps them.
+    const bool ownedByName = nameIsOwn(db, name, psid);
+    if (ownedByName)
+        Sql::exec(db, QStringLiteral("DELETE FROM khdj WHERE 客户名称 = :khmc"), {{":khmc", name}});
+    Sql::exec(db, QStringLiteral("DELETE FROM cust_sp WHERE psid = :psid OR (psid IS NULL AND 客户名称 = :khmc AND :byname = 1)"),
+              {{":psid", psid}, {":khmc", name}, {":byname", ownedByName ? 1 : 0}});
     Sql::exec(db, QStringLiteral("DELETE FROM cust WHERE psid = :psid"), {{":psid", psid}});
     guard.commit();
     return true;

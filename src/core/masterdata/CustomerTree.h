@@ -46,12 +46,13 @@ struct NewCustomer
 enum class Placement { Beside, Under }; // "新建客户" (s), "新建下属客户" (x)
 
 // The new customer's psid; nullopt when the trimmed name is empty. Without a selected
-// customer the new one is top-level.
+// customer the new one is top-level. Throws CoreError naming the customer that already has the name.
 std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsid, Placement placement,
                           const NewCustomer &customer);
 
 // The new name for the customer and its working lines; other tables keep the old name.
-// False (and nothing changed) when the trimmed name is empty.
+// False (and nothing changed) when the trimmed name is empty; throws CoreError naming the
+// customer that already has the new name.
 bool rename(const QSqlDatabase &db, int psid, const QString &newName);
 
 // Refused (false) while the customer has sub-customers; otherwise its prices, working lines and row go.

@@ -3,6 +3,8 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/DateTexts.h"
+#include "core/common/MoneyText.h"
+#include "core/common/Rounding.h"
 #include "core/common/SettingsRow.h"
 #include "core/delivery/EntryHeader.h"
 #include "core/delivery/NoteNumber.h"
@@ -40,9 +42,19 @@
 
 namespace {
 
+// A stored balance as the box shows it: in whole 分, as it will be printed and carried.
 QString numberText(const QVariant &value)
 {
-    return value.isNull() ? QString() : NoteTotals::plainText(value.toDouble());
+    return value.isNull() ? QString() : NoteTotals::plainText(round2(value.toDouble()));
+}
+
+// Money boxes are read strictly: a text that is not money is refused, never posted as empty.
+std::optional<double> moneyOf(const QString &text)
+{
+    const MoneyText::Reading reading = MoneyText::read(text);
+    if (!reading.ok)
+        throw CoreError(reading.message);
+    return reading.value;
 }
 
 Posting::Request makeRequest(AppContext *context, const QVariant &psid, const QString &number, const QDate &date,
@@ -52,8 +64,8 @@ Posting::Request makeRequest(AppContext *context, const QVariant &psid, const QS
     r.customerPsid = psid;
     r.shownNumber = number;
     r.date = date;
-    r.broughtForward = NoteTotals::parseBox(sqje);
-    r.received = NoteTotals::parseBox(bcsk);
+    r.broughtForward = moneyOf(sqje);
+    r.received = moneyOf(bcsk);
     r.formatName = format;
     r.loginName = context->loginName();
     return r;
@@ -167,7 +179,9 @@ void EntryPage::buildHeader()
                 setCustomer(m_psid);
             }
         } catch (const CoreError &e) {
-            MessageBoxes::critical(this, e.userMessage());
+            // Refused (another customer has the name): the box shows the name the customer keeps.
+            MessageBoxes::warning(this, e.userMessage());
+            m_custname->setText(customerName());
         }
     });
     put(note, QStringLiteral("客户名称"), m_custname, 3);
@@ -262,16 +276,15 @@ void EntryPage::buildHeader()
     connect(m_sqje, &QLineEdit::textChanged, this, &EntryPage::recomputeTotals);
     connect(m_bcsk, &QLineEdit::textChanged, this, &EntryPage::recomputeTotals);
     connect(m_sqje, &QLineEdit::editingFinished, this, [this] {
-        if (!m_sqje->isModified())
+        if (!m_sqje->isModified() || !typedMoneyReadable(m_sqje))
             return;
         m_sqje->setModified(false);
-        bool ok = true;
-        const std::optional<double> value = NoteTotals::parseBox(m_sqje->text(), &ok);
-        if (!ok) {
-            MessageBoxes::warning(this, QStringLiteral("“%1”不是有效的金额。").arg(m_sqje->text()));
-            return;
-        }
+        const std::optional<double> value = MoneyText::read(m_sqje->text()).value;
         writeHeader(QStringLiteral("上欠金额"), value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double)));
+    });
+    connect(m_bcsk, &QLineEdit::editingFinished, this, [this] {
+        if (m_bcsk->isModified() && typedMoneyReadable(m_bcsk))
+            m_bcsk->setModified(false);
     });
     static_cast<QVBoxLayout *>(layout())->addLayout(money);
 }
@@ -351,6 +364,9 @@ QString EntryPage::customerName() const
 
 void EntryPage::setCustomer(const QVariant &psid)
 {
+    // A payment typed for one customer must never land on another customer's note.
+    if (!(psid == m_psid))
+        m_bcsk->clear();
     m_psid = psid;
     loadHeader();
     reloadLines();
@@ -435,11 +451,43 @@ void EntryPage::setDate(const QDate &date)
 
 void EntryPage::recomputeTotals()
 {
-    const double total = m_lines->customerName().isNull() ? 0.0 : WorkingLines::total(m_context->db(), m_lines->customerName());
-    const NoteTotals totals = NoteTotals::of(total, NoteTotals::parseBox(m_sqje->text()), NoteTotals::parseBox(m_bcsk->text()));
+    const double total = m_lines->customerName().isNull() ? 0.0 : WorkingLines::total(m_context->db(), {m_lines->customerName(), m_lines->customerPsid()});
+    const MoneyText::Reading broughtForward = MoneyText::read(m_sqje->text());
+    const MoneyText::Reading received = MoneyText::read(m_bcsk->text());
+    const NoteTotals totals = NoteTotals::of(total, broughtForward.value, received.value);
     m_jedx->setText(totals.words);
     m_bcje->setText(NoteTotals::plainText(totals.delivered));
-    m_ljqk->setText(NoteTotals::plainText(totals.accumulated));
+    // No balance is shown from a box that cannot be read: it would be a wrong figure.
+    m_ljqk->setText(broughtForward.ok && received.ok ? NoteTotals::plainText(totals.accumulated) : QString());
+}
+
+bool EntryPage::moneyReadable(QLineEdit *box)
+{
+    const MoneyText::Reading reading = MoneyText::read(box->text());
+    if (reading.ok)
+        return true;
+    // The message box takes the focus, which may finish the edit again: one message is enough.
+    if (!m_refusingMoney) {
+        m_refusingMoney = true;
+        MessageBoxes::warning(this, reading.message);
+        m_refusingMoney = false;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+}
+
+bool EntryPage::typedMoneyReadable(QLineEdit *box)
+{
+    // Leaving the window (closing, switching programs) is no moment for a message; posting checks again.
+    if (!isActiveWindow())
+        return MoneyText::read(box->text()).ok;
+    return moneyReadable(box);
+}
+
+bool EntryPage::moneyBoxesReadable()
+{
+    return moneyReadable(m_sqje) && moneyReadable(m_bcsk);
 }
 
 bool EntryPage::priceLevelGiven()
@@ -517,7 +565,7 @@ void EntryPage::showGridMenu(const QPoint &pos)
     menu.addAction(QStringLiteral("全部删除"), this, [this, db] {
         if (!MessageBoxes::question(this, QStringLiteral("您是否确定要删除这客户的所有送货清单记录吗?")))
             return;
-        WorkingLines::removeAll(db, m_lines->customerName());
+        WorkingLines::removeAll(db, {m_lines->customerName(), m_lines->customerPsid()});
         m_lines->reload();
     });
     menu.addSeparator();
@@ -535,7 +583,7 @@ void EntryPage::showGridMenu(const QPoint &pos)
 
 bool EntryPage::requestPrint()
 {
-    if (m_psid.isNull())
+    if (m_psid.isNull() || !moneyBoxesReadable())
         return false;
     try {
         const Posting::Result r = Posting::checkPrintRequest(m_context->db(), m_psid, m_shdno->text());
@@ -566,6 +614,8 @@ std::optional<ReportDocument> EntryPage::loadFormat(const QString &formatName)
 bool EntryPage::printAndPost(const QString &formatName, bool direct)
 {
     m_context->log(QStringLiteral("打印送货单-打印"));
+    if (!moneyBoxesReadable())
+        return false;
     std::optional<ReportDocument> doc = loadFormat(formatName);
     if (!doc)
         return false;
@@ -600,6 +650,8 @@ bool EntryPage::printAndPost(const QString &formatName, bool direct)
 void EntryPage::preview(const QString &formatName)
 {
     m_context->log(QStringLiteral("打印送货单-预览"));
+    if (!moneyBoxesReadable())
+        return;
     std::optional<ReportDocument> doc = loadFormat(formatName);
     if (!doc)
         return;
@@ -621,7 +673,7 @@ void EntryPage::showPreview(const ReportDocument &doc)
 
 void EntryPage::saveWithoutPrinting()
 {
-    if (m_psid.isNull())
+    if (m_psid.isNull() || !moneyBoxesReadable())
         return;
     try {
         const Posting::Result r = Posting::save(m_context->db(), makeRequest(m_context, m_psid, m_shdno->text(), m_kp->date(),

@@ -71,6 +71,11 @@ private:
     void loadHeader();
     void writeHeader(const QString &column, const QVariant &value);
     void recomputeTotals();
+    // A money box whose text is not money: the clerk is told and put back into it; false then.
+    bool moneyReadable(QLineEdit *box);
+    // The same when the clerk leaves the box; quiet while the window is closing or inactive.
+    bool typedMoneyReadable(QLineEdit *box);
+    bool moneyBoxesReadable();
     void runQuickInput();
     void showGridMenu(const QPoint &pos);
     bool priceLevelGiven();
@@ -81,6 +86,7 @@ private:
     AppContext *m_context;
     QVariant m_psid;
     bool m_loading = false;
+    bool m_refusingMoney = false;
     FormatChooser m_formatChooser;
 
     QFrame *m_panel;

@@ -34,7 +34,7 @@ void WorkingLinesModel::setCustomer(const QString &customerName, const QVariant 
 
 void WorkingLinesModel::reload()
 {
-    const QList<QVariantMap> rows = m_customer.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, m_customer);
+    const QList<QVariantMap> rows = m_customer.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, {m_customer, m_psid});
     if (rows.size() == m_rows.size()) {
         m_rows = rows;
         if (!m_rows.isEmpty())

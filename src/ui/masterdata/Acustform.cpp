@@ -1,5 +1,7 @@
 #include "ui/masterdata/Acustform.h"
 
+#include "ui/widgets/MessageBoxes.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,10 +44,21 @@ Acustform::Acustform(QWidget *parent)
     buttons->addWidget(ok);
     buttons->addWidget(close);
     form->addRow(buttons);
-    // An empty name leaves the box open and does nothing.
+    // An empty name leaves the box open and does nothing; a name another customer has is refused
+    // here, so the clerk can change it without typing the rest again.
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (!m_khmc->text().trimmed().isEmpty())
-            accept();
+        if (m_khmc->text().trimmed().isEmpty())
+            return;
+        if (m_nameCheck) {
+            const QString refusal = m_nameCheck(m_khmc->text());
+            if (!refusal.isEmpty()) {
+                MessageBoxes::warning(this, refusal);
+                m_khmc->setFocus();
+                m_khmc->selectAll();
+                return;
+            }
+        }
+        accept();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -3,6 +3,7 @@
 #include "core/masterdata/CustomerTree.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,8 +21,13 @@ public:
     CustomerTree::Placement placement() const;
     CustomerTree::NewCustomer customer() const;
 
+    // Asked on "确定&T" with the typed name: a refusal message keeps the box open on the name.
+    using NameCheck = std::function<QString(const QString &name)>;
+    void setNameCheck(NameCheck check) { m_nameCheck = std::move(check); }
+
 private:
     QLineEdit *m_khno, *m_khmc, *m_shdz, *m_lxdh, *m_sj, *m_lxr, *m_bz, *m_cz;
     QCheckBox *m_dj;
     QLabel *m_sx;
+    NameCheck m_nameCheck;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
+#include "core/masterdata/CustomerNames.h"
 #include "core/masterdata/CustomerTree.h"
 #include "ui/masterdata/Acustform.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -71,6 +72,14 @@ CustomerTreePanel::CustomerTreePanel(AppContext *context, QTreeWidget *tree, QWi
     layout->addWidget(m_tree, 1);
 
     m_newForm = new Acustform(this);
+    m_newForm->setNameCheck([this](const QString &name) {
+        try {
+            const auto holder = CustomerNames::holder(m_context->db(), name);
+            return holder ? CustomerNames::takenMessage(*holder) : QString();
+        } catch (const CoreError &e) {
+            return e.userMessage();
+        }
+    });
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->exec(m_tree->viewport()->mapToGlobal(pos)); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -152,7 +161,7 @@ void CustomerTreePanel::newCustomer(bool under)
             parent->setExpanded(true);
         m_tree->setCurrentItem(item);
     } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
+        MessageBoxes::warning(this, e.userMessage());
     }
 }
 
@@ -172,7 +181,8 @@ void CustomerTreePanel::renameCustomer()
             emit customerSelected(item->data(0, PsidRole).toInt());
         }
     } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
+        // Refused when another customer has the name; the customer keeps its own.
+        MessageBoxes::warning(this, e.userMessage());
     }
 }
 

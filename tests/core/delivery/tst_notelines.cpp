@@ -1,4 +1,5 @@
 #include "core/common/CoreError.h"
+#include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
 #include "core/delivery/Amendment.h"
 #include "core/delivery/StoredLineArithmetic.h"
@@ -170,6 +171,46 @@ private slots:
         QCOMPARE(column(db, psid, "送货地址").toString(), QString("新地址"));
         QCOMPARE(column(db, psid, "联系人").toString(), QString("小李"));
         QCOMPARE(column(db, psid, "其它1").toString(), QString("批号7"));
+    }
+
+    // 上欠金额 and 本次收款 typed on the register are read as the entry page reads them.
+    void registerMoneyEdits_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<double>("accumulated"); // 上欠金额 10, 总金额 5, 本次收款 1 before
+        QTest::newRow("debt with separators") << "上欠金额" << QVariant("1,200.50") << true << QVariant(1200.5) << 1204.5;
+        QTest::newRow("payment in 元") << "本次收款" << QVariant("3元") << true << QVariant(3.0) << 12.0;
+        QTest::newRow("payment full-width") << "本次收款" << QVariant(QString::fromUtf8("２．５")) << true << QVariant(2.5) << 12.5;
+        QTest::newRow("cleared payment") << "本次收款" << QVariant("") << true << QVariant() << 15.0;
+        QTest::newRow("number from a spin box") << "上欠金额" << QVariant(7.25) << true << QVariant(7.25) << 11.25;
+        QTest::newRow("words refused") << "本次收款" << QVariant("三块") << false << QVariant(1.0) << 14.0;
+        QTest::newRow("decimal comma refused") << "上欠金额" << QVariant("12,50") << false << QVariant(10.0) << 14.0;
+    }
+    void registerMoneyEdits()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        const QString field = column;
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const qint64 psid = note(db, "D1", "甲", "未打印", {{"A", 5.0}},
+                                 {{"上欠金额", 10.0}, {"本次收款", 1.0}, {"累计欠款", 14.0}});
+        try {
+            Register(db).editHeader(psid, field, typed);
+            QVERIFY(accepted);
+        } catch (const CoreError &error) {
+            QVERIFY(!accepted);
+            QCOMPARE(error.userMessage(), MoneyText::refusal(typed.toString()));
+        }
+        const QVariant now = NoteFixture::column(db, psid, field);
+        QCOMPARE(now.isNull(), stored.isNull());
+        QCOMPARE(now.toDouble(), stored.toDouble());
+        QTEST(NoteFixture::column(db, psid, "累计欠款").toDouble(), "accumulated");
     }
 
     void failedAmendmentWritesNothing()

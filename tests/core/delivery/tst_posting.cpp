@@ -3,6 +3,9 @@
 #include "core/common/CoreError.h"
 #include "core/delivery/NoteNumber.h"
 #include "core/delivery/Posting.h"
+#include "core/delivery/QuickInput.h"
+#include "core/delivery/Register.h"
+#include "core/masterdata/CustomerTree.h"
 #include "core/delivery/WorkingLines.h"
 #include "support/TempDatabase.h"
 
@@ -405,6 +408,113 @@ private slots:
         QVERIFY(vars.hidden.isEmpty());
     }
 
+    // Older files may hold two customers of one name. Posting for either is refused, naming the
+    // other, until one is renamed; then each note holds only its own customer's lines and balance.
+    void sameNameCustomersNeverShareAnAccount()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 上欠金额 = 500, 客户编号 = 'K1' WHERE psid = :p"), {{":p", m_psid}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 2, 5);
+        const int twin = addCustomer(db, kCustomer);
+        addLine(db, twin, kCustomer, QStringLiteral("B100"), 30, 0.5);
+
+        const QString refusal = QStringLiteral("另有一个客户也叫“华南五金”（编号 K1）。");
+        QVERIFY(Posting::checkPrintRequest(db, twin, QStringLiteral("2024050007")).message.startsWith(refusal));
+        for (bool save : {false, true}) {
+            const Posting::Result r = save ? Posting::save(db, requestFor(twin, QStringLiteral("2024050007")))
+                                           : Posting::print(db, requestFor(twin, QStringLiteral("2024050007")));
+            QCOMPARE(r.outcome, Posting::Outcome::Refused);
+            QVERIFY(r.message.startsWith(refusal));
+        }
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 500.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT SUM(数量) FROM cust_sp")).toDouble(), 32.0);
+        QCOMPARE(counter(db), 7);
+
+        QVERIFY(CustomerTree::rename(db, twin, QStringLiteral("华南五金二店")));
+        QCOMPARE(Posting::print(db, requestFor(twin, QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+        QCOMPARE(value(db, QStringLiteral("SELECT group_concat(商品编号) FROM shdsp")).toString(), QStringLiteral("B100"));
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", twin}}).toDouble(), 15.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 500.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 2.0);
+    }
+
+    // A line that carries another customer's key is that customer's, whatever name it shows.
+    void linesKeyedToAnotherCustomerAreNeverTaken()
+    {
+        const QSqlDatabase db = m_db->db();
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 2, 5);
+        const int other = addCustomer(db, QStringLiteral("别家"));
+        addLine(db, other, kCustomer, QStringLiteral("B100"), 30, 0.5);
+        // Lines from before they carried a key still go by the name.
+        addLine(db, 0, kCustomer, QStringLiteral("B100"), 4, 0.5);
+        Sql::exec(db, QStringLiteral("UPDATE cust_sp SET psid = NULL WHERE psid = 0"));
+
+        QCOMPARE(Posting::preview(db, request(QStringLiteral("2024050007"))).lines.size(), 2);
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shdsp")).toInt(), 2);
+        QCOMPARE(value(db, QStringLiteral("SELECT 总金额 FROM shd")).toDouble(), 12.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp WHERE psid = :p"), {{":p", other}}).toDouble(), 30.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 数量 IS NULL")).toInt(), 2);
+    }
+
+    // Whatever stored the note, its money is in whole 分 and is what the note prints; the register's
+    // later "保存" finds nothing to round.
+    void noteMoneyIsInWholeCents_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("broughtForward");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<double>("accumulated");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("quick input adds to a line") << "quick" << 0.0 << 0.0 << 1.0 << 1.0 << "￥1.00";
+        QTest::newRow("lines with fractions of a fen") << "lines" << 0.0 << 0.0 << 1.0 << 1.0 << "￥1.00";
+        QTest::newRow("boxes with fractions of a fen") << "lines" << 10.004 << 0.996 << 1.0 << 10.0 << "￥1.00";
+        QTest::newRow("binary noise") << "noise" << 0.1 << 0.0 << 0.3 << 0.4 << "￥0.30";
+    }
+    void noteMoneyIsInWholeCents()
+    {
+        QFETCH(QString, path);
+        QFETCH(double, broughtForward);
+        QFETCH(double, received);
+        QFETCH(double, delivered);
+        QFETCH(double, accumulated);
+        const QSqlDatabase db = m_db->db();
+        addProduct(db, {QStringLiteral("C3"), QStringLiteral("小零件"), 0.333, 0.3, 0.1, 0.1, QVariant(100.0)});
+        if (path == QLatin1String("quick")) {
+            for (const char *quantity : {"1", "2"})
+                QuickInput::add(db, {kCustomer, m_psid, QStringLiteral("售价1"), QStringLiteral("C3"), QString::fromLatin1(quantity)});
+        } else if (path == QLatin1String("lines")) {
+            for (int i = 0; i < 3; ++i)
+                addLine(db, m_psid, kCustomer, QStringLiteral("C3"), 1, 0.333);
+        } else {
+            addLine(db, m_psid, kCustomer, QStringLiteral("C3"), 1, 0.1);
+            addLine(db, m_psid, kCustomer, QStringLiteral("C3"), 1, 0.2);
+        }
+
+        const Posting::Result r = Posting::save(db, request(QStringLiteral("2024050007"), broughtForward, received));
+        QCOMPARE(r.outcome, Posting::Outcome::Done);
+        const auto stored = [&db](const char *column) {
+            return value(db, QStringLiteral("SELECT %1 FROM shd").arg(QString::fromUtf8(column))).toDouble();
+        };
+        const auto exact = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
+        QVERIFY2(exact(stored("总金额"), delivered), qPrintable(QString::number(stored("总金额"), 'g', 17)));
+        QVERIFY2(exact(stored("累计欠款"), accumulated), qPrintable(QString::number(stored("累计欠款"), 'g', 17)));
+        QVERIFY(exact(stored("上欠金额") - stored("本次收款") + stored("总金额"), accumulated));
+        QVERIFY(exact(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), accumulated));
+        QTEST(r.print.variables.texts.value(QStringLiteral("xje")), "printed");
+        QCOMPARE(r.print.variables.balanceTexts.value(QStringLiteral("ljqk")), QStringLiteral("￥%1").arg(accumulated, 0, 'f', 2));
+
+        // The register's "保存" recomputes the same note from the same lines: nothing changes.
+        const qint64 note = value(db, QStringLiteral("SELECT psid FROM shd")).toLongLong();
+        const double totalBefore = stored("总金额");
+        const double balanceBefore = stored("累计欠款");
+        Register(db).saveLines(note, {});
+        QCOMPARE(stored("总金额"), totalBefore);
+        QCOMPARE(stored("累计欠款"), balanceBefore);
+    }
+
     void formatRefusals()
     {
         QCOMPARE(Posting::formatRefusal(QStringLiteral("客户对账单")), QStringLiteral("客户对账单在统计报表打印！"));
@@ -427,6 +537,13 @@ private:
         r.formatName = QStringLiteral("标准格式");
         r.loginName = QStringLiteral("张三");
         r.now = QDateTime(kToday, QTime(9, 30));
+        return r;
+    }
+
+    Posting::Request requestFor(int psid, const QString &number) const
+    {
+        Posting::Request r = request(number);
+        r.customerPsid = psid;
         return r;
     }
 

@@ -199,6 +199,24 @@ private slots:
         QCOMPARE(stock(temp.db(), "A"), 100.0);
     }
 
+    // Two customers of one name (older files) share their working lines by name: copying is refused.
+    void copyRefusedForASharedName()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        Sql::exec(db, "INSERT INTO cust (fatherid, 客户名称, 客户编号) VALUES (0, '丁', 'D01'), (0, '丁', 'D02')");
+        Sql::exec(db, "INSERT INTO cust_sp (psid, 客户名称, 商品编号, 数量) VALUES (2, '丁', 'MINE', 3)");
+        const qint64 psid = note(db, "D3", "甲", "已打印", {{"P1", 2.0}});
+        try {
+            Register(db).copyToWorkingLines(psid, "丁");
+            QFAIL("copied into the lines of two customers");
+        } catch (const CoreError &error) {
+            QVERIFY(error.userMessage().startsWith("另有一个客户也叫“丁”（编号 D02）。"));
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM cust_sp WHERE 商品编号 = 'MINE'"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM cust_sp"), 1);
+    }
+
     void copyGivesNewIdsInNoteOrder()
     {
         TempDatabase temp;

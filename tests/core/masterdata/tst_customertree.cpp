@@ -155,6 +155,65 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM khdj")).toString(), old);
     }
 
+    void sameNameRefused_data()
+    {
+        QTest::addColumn<bool>("rename"); // false: a new customer
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new, same name") << false << "天津分店";
+        QTest::newRow("new, same name with blanks") << false << "  天津分店 ";
+        QTest::newRow("rename to another's name") << true << "天津分店";
+        QTest::newRow("rename with blanks") << true << " 天津分店  ";
+    }
+    void sameNameRefused()
+    {
+        QFETCH(bool, rename);
+        QFETCH(QString, name);
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 客户编号 = 'T01' WHERE psid = :p"), {{":p", m_tianjin}});
+        const QString expected = QStringLiteral("已有客户“天津分店”（编号 T01），客户名称不能重复，请换一个名称。");
+        try {
+            if (rename) {
+                CustomerTree::rename(db, m_haidian, name);
+            } else {
+                CustomerTree::NewCustomer c;
+                c.name = name;
+                CustomerTree::create(db, m_north, CustomerTree::Placement::Under, c);
+            }
+            QFAIL("a second customer of one name was accepted");
+        } catch (const CoreError &e) {
+            QCOMPARE(e.userMessage(), expected);
+        }
+        QCOMPARE(shape(CustomerTree::build(db)), QStringLiteral("华北总店(北京分店(海淀门市),天津分店),华南总店"));
+        // A customer may keep its own name, or change only its blanks.
+        QVERIFY(CustomerTree::rename(db, m_tianjin, QStringLiteral(" 天津分店 ")));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = '天津分店'")).toInt(), 1);
+    }
+
+    // Older files may hold two customers of one name: renaming or deleting one leaves the other's
+    // prices and unkeyed lines alone, and renaming makes the two accounts separate.
+    void twinsFromOlderDataStaySeparate()
+    {
+        const QSqlDatabase db = m_db->db();
+        const QString name = QStringLiteral("天津分店");
+        const int twin = add(db, name, 0);
+        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号) VALUES (:p, :n, 'MINE')"), {{":p", twin}, {":n", name}});
+        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号) VALUES (:p, :n, 'THEIRS')"), {{":p", m_tianjin}, {":n", name}});
+        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号) VALUES (NULL, :n, 'UNKEYED')"), {{":n", name}});
+        Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:n, 'A1', 9)"), {{":n", name}});
+
+        QVERIFY(CustomerTree::rename(db, twin, QStringLiteral("天津二店")));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT group_concat(商品编号) FROM cust_sp WHERE 客户名称 = '天津二店'")).toString(),
+                 QStringLiteral("MINE"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 客户名称 = :n"), {{":n", name}}).toInt(), 2);
+
+        // Back to one name (as an older file had it), then the twin is deleted.
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 客户名称 = :n WHERE psid = :p"), {{":n", name}, {":p", twin}});
+        QVERIFY(CustomerTree::remove(db, twin));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM khdj")).toInt(), 1);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT group_concat(商品编号) FROM (SELECT 商品编号 FROM cust_sp ORDER BY id)")).toString(),
+                 QStringLiteral("THEIRS,UNKEYED"));
+    }
+
     void deleteRefusedWithSubCustomers()
     {
         const QSqlDatabase db = m_db->db();

@@ -1,8 +1,10 @@
 #include "core/app/AppContext.h"
+#include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
 #include "report/ReportFixtures.h"
 #include "report/ReportFormats.h"
 #include "report/template/TemplateXml.h"
+#include "support/ChineseTyping.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
 #include "ui/delivery/EntryPage.h"
@@ -180,6 +182,142 @@ private slots:
         QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("4"));
     }
 
+    // Money typed the ways a clerk types it is read, shown in the balance and posted.
+    void moneyAsAClerkTypesIt_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("balance");    // ljqk
+        QTest::addColumn<QString>("noteColumn"); // where the note stores the box
+        QTest::addColumn<double>("stored");
+        QTest::newRow("payment with separators") << "bcsk" << "1,200.50" << "-1010.5" << "本次收款" << 1200.5;
+        QTest::newRow("payment in 元") << "bcsk" << "200元" << "-10" << "本次收款" << 200.0;
+        QTest::newRow("payment in full-width digits") << "bcsk" << QString::fromUtf8("１２００") << "-1010" << "本次收款" << 1200.0;
+        QTest::newRow("debt with separators") << "sqje" << "1,200.50" << "1290.5" << "上欠金额" << 1200.5;
+        QTest::newRow("debt full-width in 元") << "sqje" << QString::fromUtf8("３００．５元") << "390.5" << "上欠金额" << 300.5;
+    }
+    void moneyAsAClerkTypesIt()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, noteColumn);
+        QFETCH(double, stored);
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("2")); // 90, on a debt of 100
+        typeMoney(box, text);
+        QTEST(edit("ljqk")->text(), "balance");
+        MessageBoxCloser closer;
+        m_page->saveWithoutPrinting();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("送货单已经保存!")});
+        const QSqlDatabase db = m_db->db();
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT %1 FROM shd").arg(noteColumn)).toDouble(), stored);
+        QFETCH(QString, balance);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(),
+                 balance.toDouble());
+    }
+
+    // Money that cannot be read is refused where it is typed and holds back every posting.
+    void unreadableMoneyIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("payment in words") << "bcsk" << "abc";
+        QTest::newRow("payment with a decimal comma") << "bcsk" << "12,50";
+        QTest::newRow("payment below a fen") << "bcsk" << "1.005";
+        QTest::newRow("payment in 块") << "bcsk" << "200块";
+        QTest::newRow("debt in words") << "sqje" << "两百";
+    }
+    void unreadableMoneyIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("2"));
+        QLineEdit *money = edit(box.toLatin1().constData());
+        const QString refusal = MoneyText::refusal(text);
+        {
+            MessageBoxCloser closer;
+            typeMoney(box, text);
+            // Leaving the box: the clerk is told, and is back in the box.
+            edit("sp")->setFocus();
+            QTRY_COMPARE(closer.texts(), QStringList{refusal});
+            QCOMPARE(focusOnReturn(), money);
+            QCOMPARE(money->text(), text);
+            // No balance is shown from a figure that cannot be read.
+            QCOMPARE(edit("ljqk")->text(), QString());
+        }
+        const QSqlDatabase db = m_db->db();
+        const QString number = edit("shdno")->text();
+        MessageBoxCloser closer;
+        m_page->saveWithoutPrinting();
+        QVERIFY(!m_page->requestPrint());
+        QVERIFY(!m_page->printAndPost(QStringLiteral("送货单(A4)"), false));
+        QCOMPARE(closer.texts(), (QStringList{refusal, refusal, refusal}));
+        QCOMPARE(focusOnReturn(), money);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 0);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 100.0);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1001'")).toDouble(), 100.0);
+        QCOMPARE(edit("shdno")->text(), number);
+
+        // Mended, the same note goes through.
+        closer.clear();
+        typeMoney(box, QStringLiteral("20"));
+        m_page->saveWithoutPrinting();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("送货单已经保存!")});
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 1);
+    }
+
+    // Closing the program with a box still unreadable asks nothing (and posts nothing).
+    void closingWithUnreadableMoneyShowsNoMessage()
+    {
+        typeMoney(QStringLiteral("sqje"), QStringLiteral("abc"));
+        MessageBoxCloser closer;
+        m_page.reset();
+        QCOMPARE(closer.texts(), QStringList());
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 100.0);
+    }
+
+    // A payment typed for one customer is cleared when another customer is chosen.
+    void paymentStaysWithItsCustomer()
+    {
+        const QSqlDatabase db = m_db->db();
+        const int other = Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 客户价格, 上欠金额) "
+                                                       "VALUES (0, '华东五金', '售价1', 20)"))
+                              .lastInsertId()
+                              .toInt();
+        choose("khjg", QStringLiteral("售价1"));
+        typeMoney(QStringLiteral("bcsk"), QStringLiteral("50"));
+        // The same customer chosen again (a click in the tree) keeps what was typed.
+        m_page->setCustomer(m_psid);
+        QCOMPARE(edit("bcsk")->text(), QStringLiteral("50"));
+
+        m_page->setCustomer(other);
+        QCOMPARE(edit("bcsk")->text(), QString());
+        quickInput(QStringLiteral("B2001"), QStringLiteral("2"));
+        QCOMPARE(edit("ljqk")->text(), QStringLiteral("45"));
+        MessageBoxCloser closer;
+        m_page->saveWithoutPrinting();
+        QCOMPARE(closer.lastText(), QStringLiteral("送货单已经保存!"));
+        QVERIFY(Sql::scalar(db, QStringLiteral("SELECT 本次收款 FROM shd WHERE 客户名称 = '华东五金'")).isNull());
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", other}}).toDouble(), 45.0);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 100.0);
+    }
+
+    // The name box renames the customer, but never to a name another customer has.
+    void nameBoxRefusesAnotherCustomersName()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 客户编号) VALUES (0, '华东五金', 'E01')"));
+        MessageBoxCloser closer;
+        ChineseTyping::replace(edit("custname"), QStringLiteral("华东五金"));
+        edit("lxr")->setFocus();
+        QTRY_COMPARE(closer.texts(), QStringList{QStringLiteral("已有客户“华东五金”（编号 E01），客户名称不能重复，请换一个名称。")});
+        QCOMPARE(edit("custname")->text(), QStringLiteral("华南五金"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = '华东五金'")).toInt(), 1);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toString(),
+                 QStringLiteral("华南五金"));
+    }
+
     void enterMovesAlongTheHeader()
     {
         edit("custname")->setFocus();
@@ -197,6 +335,33 @@ private:
     {
         auto *box = m_page->findChild<QComboBox *>(QString::fromLatin1(name));
         box->setCurrentIndex(box->findText(text));
+    }
+
+    // Where the clerk is once the message box has closed and the page is active again.
+    QWidget *focusOnReturn()
+    {
+        m_page->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_page.get()))
+            return nullptr;
+        return QApplication::focusWidget();
+    }
+
+    // Typed into a money box as a clerk would: ASCII by keys, anything else through the input method.
+    void typeMoney(const QString &box, const QString &text)
+    {
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QLineEdit *money = edit(box.toLatin1().constData());
+        money->setFocus();
+        money->selectAll();
+        money->del();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(money, text);
+        else
+            ChineseTyping::commit(money, text);
     }
 
     // Text and quantity typed, Enter in the quantity box goes back to the search box and adds the line.

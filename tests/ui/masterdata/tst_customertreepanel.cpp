@@ -2,9 +2,12 @@
 #include "core/db/Sql.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
+#include "ui/masterdata/Acustform.h"
 #include "ui/masterdata/CustomerTreePanel.h"
 
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -70,6 +73,69 @@ private slots:
         menuAction(QStringLiteral("删除客户"))->trigger();
         QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 2);
         QCOMPARE(m_panel->tree()->topLevelItem(0)->childCount(), 0);
+    }
+
+    // A name another customer has is refused in the new-customer box, which stays open on it.
+    void newCustomerWithATakenName()
+    {
+        m_panel->rebuild();
+        m_panel->selectCustomer(m_branch);
+        MessageBoxCloser closer;
+        bool stillOpen = false;
+        QString kept;
+        int step = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto *form = qobject_cast<Acustform *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            auto *name = form->findChild<QLineEdit *>(QStringLiteral("khmc"));
+            auto *ok = form->findChild<QPushButton *>(QStringLiteral("okbtn"));
+            if (step == 0) {
+                name->setText(QStringLiteral(" 华南总店 "));
+                form->findChild<QLineEdit *>(QStringLiteral("lxdh"))->setText(QStringLiteral("020-88"));
+                step = 1;
+                QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+            } else if (step == 1 && !closer.texts().isEmpty()) {
+                stillOpen = form->isVisible();
+                kept = name->text();
+                name->setText(QStringLiteral("华南二店"));
+                step = 2;
+                QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+            }
+        });
+        timer.start(20);
+        menuAction(QStringLiteral("新建客户"))->trigger();
+        timer.stop();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("已有客户“华南总店”，客户名称不能重复，请换一个名称。")});
+        QVERIFY(stillOpen);
+        QCOMPARE(kept, QStringLiteral(" 华南总店 "));
+        const QSqlDatabase db = m_db->db();
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust WHERE TRIM(客户名称) = '华南总店'")).toInt(), 1);
+        // The rest of what was typed went in with the changed name.
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 联系电话 FROM cust WHERE 客户名称 = '华南二店'")).toString(), QStringLiteral("020-88"));
+        QCOMPARE(m_panel->tree()->currentItem()->text(0), QStringLiteral("华南二店"));
+    }
+
+    void renameToATakenNameIsRefused()
+    {
+        m_panel->rebuild();
+        m_panel->selectCustomer(m_branch);
+        MessageBoxCloser closer;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                dialog->setTextValue(QStringLiteral("华北总店"));
+                dialog->accept();
+            }
+        });
+        timer.start(20);
+        menuAction(QStringLiteral("修改客户"))->trigger();
+        timer.stop();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("已有客户“华北总店”，客户名称不能重复，请换一个名称。")});
+        QCOMPARE(m_panel->tree()->currentItem()->text(0), QStringLiteral("北京分店"));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :p"), {{":p", m_branch}}).toString(),
+                 QStringLiteral("北京分店"));
     }
 
     void moveOutRebuildsTheTree()

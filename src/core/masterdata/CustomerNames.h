@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// Other tables reach a customer by its name (working lines, notes, prices, the balance), so two
+// customers of one name would share one account. Every place that makes or changes a name asks here.
+namespace CustomerNames {
+
+struct Holder
+{
+    int psid = 0;
+    QString name;
+    QString code;
+    QString address;
+};
+
+// The first other customer whose name, trimmed, is the trimmed name; exceptPsid is the customer
+// being renamed (it may keep its own name).
+std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);
+
+// "已有客户…": the refusal of a new or changed name, naming the customer that has it.
+QString takenMessage(const Holder &holder);
+
+// Throws CoreError with takenMessage when another customer has the name.
+void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);
+
+// Refusal for an existing customer whose name another customer shares (data from before names
+// were checked): nothing may be posted until one of them is renamed. Empty when the name is its own.
+QString sharedNameRefusal(const QSqlDatabase &db, int psid);
+
+} // namespace CustomerNames
