@@ -1,9 +1,8 @@
 #include "core/io/parse/XlsxReader.h"
 
-#include "core/io/parse/NumberFormats.h"
-
 #include "core/io/SheetError.h"
 #include "core/io/SheetTableBuilder.h"
+#include "core/io/parse/NumberFormats.h"
 
 #include <QHash>
 #include <QXmlStreamReader>

@@ -2,9 +2,14 @@
 #include "core/io/parse/CsvReader.h"
 #include "core/io/parse/NumberFormats.h"
 #include "core/io/parse/XlsCellResults.h"
+#include "core/io/parse/XlsxReader.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <QtTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include <cstring>
 
@@ -187,6 +192,38 @@ QStringList describe(const QList<XlsCellResults::Cell> &cells)
     return out;
 }
 
+// A package with one worksheet 表 whose sheetData is this XML.
+QByteArray xlsxPackage(const QByteArray &sheetData)
+{
+    const QList<QPair<QString, QByteArray>> parts = {
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"表\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData
+             + "</sheetData></worksheet>"},
+    };
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return {};
+    for (const auto &[name, data] : parts) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+            return {};
+        file.write(data);
+        file.close();
+    }
+    zip.close();
+    return bytes;
+}
+
 } // namespace
 
 // The parsers' own rules, run in-process; files go through the helper in tst_sheetreading.
@@ -202,6 +239,7 @@ private slots:
     void xlsStoredResults();
     void xlsBrokenFiles_data();
     void xlsBrokenFiles();
+    void xlsxFormulaWithoutResult();
 };
 
 void TestSheetParsing::csvQuoting()
@@ -323,6 +361,28 @@ void TestSheetParsing::xlsBrokenFiles()
         return;
     }
     QFAIL("a broken file was read");
+}
+
+// Some programs save formulas without their results; an .xlsx error result has no value either.
+void TestSheetParsing::xlsxFormulaWithoutResult()
+{
+    QByteArray package = xlsxPackage("<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>价</t></is></c></row>"
+                                     "<row r=\"2\"><c r=\"B2\"><f>1+1</f></c></row>"
+                                     "<row r=\"3\"><c r=\"B3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>"
+                                     "<row r=\"4\"><c r=\"B4\" t=\"str\"><f>\"\"</f><v></v></c></row>"
+                                     "<row r=\"5\"><c r=\"B5\"><f>1+1</f><v>2</v></c></row>"
+                                     "<row r=\"6\"><c r=\"B6\" t=\"str\"><f>B1</f></c></row>"
+                                     "<row r=\"7\"><c r=\"B7\" t=\"b\"><f>1&gt;0</f></c></row>");
+    QBuffer buffer(&package);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const SheetTable table = XlsxReader::read(&buffer, QString(), {});
+    QCOMPARE(table.dataRowCount(), 6);
+    QVERIFY(table.cell(0, 0).isUnreadable());
+    QVERIFY(table.cell(1, 0).isUnreadable());
+    QVERIFY(table.cell(2, 0).isEmpty()); // the formula gives an empty text
+    QCOMPARE(table.cell(3, 0).numberValue(), 2.0);
+    QCOMPARE(table.unreadableCells({0}), (QStringList{QStringLiteral("价 B2（公式结果缺失）"), QStringLiteral("价 B3（#DIV/0!）"),
+                                                      QStringLiteral("价 B6（公式结果缺失）"), QStringLiteral("价 B7（公式结果缺失）")}));
 }
 
 QTEST_GUILESS_MAIN(TestSheetParsing)
