@@ -36,6 +36,14 @@ SheetCell SheetCell::dateTime(const QDateTime &value)
     return cell;
 }
 
+SheetCell SheetCell::unreadable(const QString &reason)
+{
+    SheetCell cell;
+    cell.m_type = Type::Unreadable;
+    cell.m_text = reason;
+    return cell;
+}
+
 bool SheetCell::isEmpty() const
 {
     return m_type == Type::Empty || (m_type == Type::Text && m_text.isEmpty());

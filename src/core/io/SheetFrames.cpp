@@ -43,7 +43,7 @@ void SheetFrames::writeTable(QIODevice *out, const SheetTable &table)
     QByteArray header;
     {
         QDataStream stream(&header, QIODevice::WriteOnly);
-        stream << table.sheetName << qint32(table.rows.size());
+        stream << table.sheetName << qint32(table.rows.size()) << qint32(table.originRow) << qint32(table.originColumn);
     }
     writeFrame(out, TableFrame, header);
     for (const SheetRow &row : table.rows)
@@ -96,9 +96,14 @@ bool SheetFrames::Decoder::handleFrame(char type, const QByteArray &payload)
     switch (type) {
     case TableFrame: {
         qint32 rows = 0;
-        stream >> m_table.sheetName >> rows;
-        if (m_haveHeader || stream.status() != QDataStream::Ok || rows < 0 || rows > m_limits.maxRows)
+        qint32 originRow = 0;
+        qint32 originColumn = 0;
+        stream >> m_table.sheetName >> rows >> originRow >> originColumn;
+        if (m_haveHeader || stream.status() != QDataStream::Ok || rows < 0 || rows > m_limits.maxRows
+            || originRow < 0 || originRow > m_limits.maxRows || originColumn < 0 || originColumn > m_limits.maxColumns)
             return false;
+        m_table.originRow = originRow;
+        m_table.originColumn = originColumn;
         m_haveHeader = true;
         m_expectedRows = rows;
         m_table.rows.reserve(rows);
@@ -126,7 +131,8 @@ bool SheetFrames::Decoder::handleFrame(char type, const QByteArray &payload)
             }
             case SheetCell::Type::Text:
             case SheetCell::Type::Date:
-            case SheetCell::Type::DateTime: {
+            case SheetCell::Type::DateTime:
+            case SheetCell::Type::Unreadable: {
                 QString text;
                 stream >> text;
                 if (text.size() > m_limits.maxCellChars)
@@ -135,6 +141,8 @@ bool SheetFrames::Decoder::handleFrame(char type, const QByteArray &payload)
                     row.append(SheetCell::text(text));
                 else if (SheetCell::Type(type) == SheetCell::Type::Date)
                     row.append(SheetCell::date(QDate::fromString(text, Qt::ISODate)));
+                else if (SheetCell::Type(type) == SheetCell::Type::Unreadable)
+                    row.append(SheetCell::unreadable(text));
                 else
                     row.append(SheetCell::dateTime(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
                 break;

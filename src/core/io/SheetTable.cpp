@@ -22,6 +22,30 @@ SheetCell SheetTable::cell(int dataRow, int column) const
     return column < row.size() ? row.at(column) : SheetCell();
 }
 
+QString SheetTable::cellName(int dataRow, int column) const
+{
+    // Spreadsheet column letters: A..Z, AA..ZZ, AAA.. (bijective base 26).
+    QString letters;
+    for (qint64 c = qint64(originColumn) + column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + int((c - 1) % 26)));
+    return letters + QString::number(qint64(originRow) + dataRow + 2);
+}
+
+QStringList SheetTable::unreadableCells(const QList<int> &columns) const
+{
+    QStringList found;
+    for (int r = 0; r < dataRowCount(); ++r) {
+        for (int column : columns) {
+            const SheetCell value = cell(r, column);
+            if (value.isUnreadable()) {
+                const QString title = rows.first().value(column).toText().trimmed();
+                found.append(QStringLiteral("%1 %2（%3）").arg(title, cellName(r, column), value.toText()));
+            }
+        }
+    }
+    return found;
+}
+
 bool isEmptyRow(const SheetRow &row)
 {
     for (const SheetCell &cell : row) {

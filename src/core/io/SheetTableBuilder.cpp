@@ -15,8 +15,10 @@ void SheetTableBuilder::set(qint64 row, qint64 column, const SheetCell &cell)
     if (column >= m_limits.maxColumns)
         throw SheetError(SheetError::Kind::TooLarge, QStringLiteral("列数超过 %1").arg(m_limits.maxColumns));
     SheetCell stored = cell;
-    if ((cell.type() == SheetCell::Type::Text) && cell.textValue().size() > m_limits.maxCellChars)
+    if (cell.type() == SheetCell::Type::Text && cell.textValue().size() > m_limits.maxCellChars)
         stored = SheetCell::text(cell.textValue().left(m_limits.maxCellChars));
+    else if (cell.type() == SheetCell::Type::Unreadable && cell.textValue().size() > m_limits.maxCellChars)
+        stored = SheetCell::unreadable(cell.textValue().left(m_limits.maxCellChars));
     if (m_rows.size() <= row)
         m_rows.resize(row + 1);
     SheetRow &target = m_rows[row];
@@ -51,6 +53,10 @@ SheetTable SheetTableBuilder::finish(const QString &sheetName, bool keepOrigin)
         if (firstColumn > 0 && !keepOrigin)
             row.remove(0, std::min(firstColumn, row.size()));
         table.rows.append(row);
+    }
+    if (!keepOrigin) {
+        table.originRow = int(first);
+        table.originColumn = int(std::max<qsizetype>(firstColumn, 0));
     }
     m_rows.clear();
     return table;

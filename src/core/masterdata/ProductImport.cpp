@@ -43,6 +43,10 @@ ProductImport::ProductImport(const QSqlDatabase &db, SheetTable table)
         m_mappings.append(mapping);
     }
     m_codeIndex = m_mappings.first().index;
+    QList<int> columns;
+    for (const Mapping &mapping : std::as_const(m_mappings))
+        columns.append(mapping.index);
+    refuseUnreadableCells(m_table, columns);
 }
 
 void ProductImport::importNext(int maxRows)

@@ -17,7 +17,8 @@ public:
     static QString failureMessage();
     static QString successMessage() { return QStringLiteral("导入操作成功！"); }
 
-    // Throws CoreError when a column the import needs is missing; nothing is written then.
+    // Throws CoreError when a column the import needs is missing, and ImportRefused when a cell of
+    // such a column holds no readable value; nothing is written then.
     ProductImport(const QSqlDatabase &db, SheetTable table);
 
     int total() const override { return m_table.dataRowCount(); }

@@ -286,6 +286,9 @@ void ListPage::runImportFile(const QString &path, ImportFactory factory, const Q
         }
         try {
             m_import = m_importFactory(reader->takeTable());
+        } catch (const ImportRefused &e) {
+            finishImport(false, e.userMessage(), e.userMessage()); // the user must learn which cells to mend
+            return;
         } catch (const CoreError &e) {
             finishImport(false, e.userMessage());
             return;
@@ -305,6 +308,9 @@ void ListPage::importSlice()
     }
     try {
         m_import->importNext(ImportSliceRows);
+    } catch (const ImportRefused &e) {
+        finishImport(false, e.userMessage(), e.userMessage());
+        return;
     } catch (const CoreError &e) {
         finishImport(false, e.userMessage());
         return;
@@ -314,7 +320,7 @@ void ListPage::importSlice()
         finishImport(true);
 }
 
-void ListPage::finishImport(bool ok, const QString &detail)
+void ListPage::finishImport(bool ok, const QString &detail, const QString &shownDetail)
 {
     m_importTimer->stop();
     m_import.reset();
@@ -325,7 +331,8 @@ void ListPage::finishImport(bool ok, const QString &detail)
         MessageBoxes::information(this, m_successText, QStringLiteral("操作提示"));
     } else {
         qInfo("import failed: %s", qUtf8Printable(detail));
-        MessageBoxes::critical(this, m_failureText, QStringLiteral("错误提示"));
+        const QString text = shownDetail.isEmpty() ? m_failureText : m_failureText + QStringLiteral("\n\n") + shownDetail;
+        MessageBoxes::critical(this, text, QStringLiteral("错误提示"));
     }
     reload();
     emit importFinished(ok);

@@ -85,7 +85,8 @@ protected:
 
 private:
     void setBusy(bool busy);
-    void finishImport(bool ok, const QString &detail = {});
+    // shownDetail goes below the failure text in the message; detail only to the log.
+    void finishImport(bool ok, const QString &detail = {}, const QString &shownDetail = {});
     void importSlice();
 
     DataGrid *m_grid = nullptr;

@@ -55,6 +55,8 @@ class TestSheetReading : public QObject
 private slots:
     void typedCells_data();
     void typedCells();
+    void formulaResults_data();
+    void formulaResults();
     void sheetNamedLikeTheFile_data();
     void sheetNamedLikeTheFile();
     void formatByContentNotName();
@@ -109,6 +111,49 @@ void TestSheetReading::typedCells()
     QCOMPARE(table.cell(3, text).toText(), QStringLiteral("空行之后"));
     QCOMPARE(table.cell(3, number).toText(), QStringLiteral("0.1"));
     QCOMPARE(table.cell(3, code).toText(), QStringLiteral("X-1"));
+}
+
+void TestSheetReading::formulaResults_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << QStringLiteral("公式.xls");
+    QTest::newRow("xlsx") << QStringLiteral("公式.xlsx");
+}
+
+// Each formula cell gives the result the spreadsheet program stored with it.
+void TestSheetReading::formulaResults()
+{
+    QFETCH(QString, file);
+    const SheetTable table = SheetFileReader::readBlocking(fixture(file), SheetFileReader::sheetNameForFile(file));
+    QCOMPARE(table.dataRowCount(), 3);
+    auto at = [&](int row, const char *title) { return table.cell(row, table.columnOf(QString::fromUtf8(title))); };
+
+    QCOMPARE(at(0, "产品名称").type(), SheetCell::Type::Text);
+    QCOMPARE(at(0, "产品名称").toText(), QStringLiteral("苹果汁"));
+    QVERIFY(at(0, "规格型号").isEmpty()); // the formula gives an empty text
+    QCOMPARE(at(0, "特价进价").type(), SheetCell::Type::Number);
+    QCOMPARE(at(0, "特价进价").numberValue(), 2 * 0.95);
+    QCOMPARE(at(0, "售价2").numberValue(), 9.0);
+    QCOMPARE(at(1, "售价2").numberValue(), 13.5);
+    QCOMPARE(at(2, "售价2").numberValue(), 3.33 * 0.9);
+    QCOMPARE(at(0, "售价3").numberValue(), 8.5);
+    QCOMPARE(at(0, "库存").numberValue(), 15.0);
+    QCOMPARE(at(0, "更新日期").type(), SheetCell::Type::Date);
+    QCOMPARE(at(0, "更新日期").toText(), QStringLiteral("2024-05-07"));
+    QCOMPARE(at(0, "说明").toText(), QString(5000, QChar(0x957F))); // 长 × 5000: longer than one record
+    QCOMPARE(at(1, "说明").toText(), QStringLiteral("绿茶（250g）"));
+    QCOMPARE(at(0, "有货").toText(), QStringLiteral("TRUE"));
+    QCOMPARE(at(1, "有货").toText(), QStringLiteral("FALSE"));
+
+    // Error results have no value: they arrive as unreadable cells, named as the file names them.
+    QVERIFY(at(0, "核对").isUnreadable());
+    QCOMPARE(at(0, "核对").toText(), QStringLiteral("#DIV/0!"));
+    QCOMPARE(at(1, "核对").toText(), QStringLiteral("#N/A"));
+    double number = 0;
+    QVERIFY(!at(0, "核对").toNumber(&number));
+    QCOMPARE(table.unreadableCells({table.columnOf(QStringLiteral("核对")), table.columnOf(QStringLiteral("售价2"))}),
+             (QStringList{QStringLiteral("核对 U2（#DIV/0!）"), QStringLiteral("核对 U3（#N/A）")}));
+    QVERIFY(table.unreadableCells({table.columnOf(QStringLiteral("售价2"))}).isEmpty());
 }
 
 void TestSheetReading::sheetNamedLikeTheFile_data()

@@ -60,6 +60,10 @@ private slots:
     void failedImportKeepsRowsBefore_data();
     void failedImportKeepsRowsBefore();
     void missingColumnWritesNothing();
+    void formulaResultsImported_data();
+    void formulaResultsImported();
+    void unreadableCellsNamedAndNothingWritten_data();
+    void unreadableCellsNamedAndNothingWritten();
     void pinyinWhenRowIsWritten();
     void searchOverSevenColumns_data();
     void searchOverSevenColumns();
@@ -161,6 +165,59 @@ void TestProducts::missingColumnWritesNothing()
     const int column = table.columnOf(QStringLiteral("售价7"));
     table.rows[0][column] = SheetCell::text(QStringLiteral("售价七"));
     QVERIFY_THROWS_EXCEPTION(CoreError, ProductImport(temp.db(), table));
+    QCOMPARE(productCount(temp.db()), 0);
+}
+
+void TestProducts::formulaResultsImported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << QStringLiteral("公式.xls");
+    QTest::newRow("xlsx") << QStringLiteral("公式.xlsx");
+}
+
+// A price list whose 售价2 is 售价 × 0.9 stores the computed prices; error results in a column the
+// import does not take (核对) do not stop it.
+void TestProducts::formulaResultsImported()
+{
+    QFETCH(QString, file);
+    TempDatabase temp;
+    const QSqlDatabase db = temp.db();
+    QCOMPARE(importFile(db, fixture(file)), QString());
+    QCOMPARE(productCount(db), 3);
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("名称")).toString(), QStringLiteral("苹果汁"));
+    QVERIFY(productValue(db, QStringLiteral("F001"), QStringLiteral("规格型号")).toString().isEmpty());
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("特价进价")).toDouble(), 1.9);
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("售价")).toDouble(), 10.0);
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("售价2")).toDouble(), 9.0);
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("售价3")).toDouble(), 8.5);
+    QCOMPARE(productValue(db, QStringLiteral("F001"), QStringLiteral("库存")).toDouble(), 15.0);
+    QCOMPARE(productValue(db, QStringLiteral("F002"), QStringLiteral("售价2")).toDouble(), 13.5);
+    QCOMPARE(productValue(db, QStringLiteral("F003"), QStringLiteral("售价2")).toDouble(), 2.997);
+}
+
+void TestProducts::unreadableCellsNamedAndNothingWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << QStringLiteral("公式错误.xls");
+    QTest::newRow("xlsx") << QStringLiteral("公式错误.xlsx");
+}
+
+// 售价2 of E002 is 1/0 and 售价3 of E003 finds nothing: the import names both cells and writes no
+// product, not even E001 whose prices are sound, rather than store the two prices as empty.
+void TestProducts::unreadableCellsNamedAndNothingWritten()
+{
+    QFETCH(QString, file);
+    TempDatabase temp;
+    QString message;
+    try {
+        ProductImport import(temp.db(), SheetFileReader::readBlocking(fixture(file), SheetFileReader::sheetNameForFile(file)));
+        import.importAll();
+    } catch (const ImportRefused &e) {
+        message = e.userMessage();
+    }
+    QVERIFY2(message.contains(QStringLiteral("售价2 H3（#DIV/0!）")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("售价3 I4（#N/A）")), qPrintable(message));
+    QCOMPARE(message.count(QStringLiteral("（#")), 2);
     QCOMPARE(productCount(temp.db()), 0);
 }
 

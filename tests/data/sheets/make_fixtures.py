@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes flat ODS workbooks and has LibreOffice Calc save them as .xls and .xlsx.
-Run once by hand (needs soffice); the resulting files are committed, CI never runs this."""
-import os, subprocess, tempfile
+Run once by hand (needs soffice); the resulting files are committed, CI never runs this.
+Arguments name the workbooks to write (e.g. 公式); without any, all are written.
+Formula cells are computed by Calc itself (a private profile that recalculates on load), so the
+files carry the results Calc stores with each formula, as a real workbook does."""
+import os, subprocess, sys, tempfile
 from xml.sax.saxutils import escape
 
 HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
@@ -10,6 +13,7 @@ HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:automatic-styles>
  <number:date-style style:name="isodate"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
@@ -26,12 +30,20 @@ TAIL = '</office:spreadsheet></office:body></office:document>\n'
 def cell(v):
     if v is None:
         return '<table:table-cell/>'
+    if isinstance(v, Formula):
+        style = f' table:style-name="{v.style}"' if v.style else ''
+        return f'<table:table-cell{style} table:formula="{escape(v.text, {chr(34): "&quot;"})}"/>'
     if isinstance(v, tuple):  # ('date', iso, style) or ('datetime', iso, style)
         kind, iso, style = v
         return f'<table:table-cell table:style-name="{style}" office:value-type="date" office:date-value="{iso}"><text:p>{iso}</text:p></table:table-cell>'
     if isinstance(v, (int, float)):
         return f'<table:table-cell office:value-type="float" office:value="{v!r}"><text:p>{v!r}</text:p></table:table-cell>'
     return f'<table:table-cell office:value-type="string"><text:p>{escape(v)}</text:p></table:table-cell>'
+
+class Formula:
+    """A cell holding an OpenFormula expression, e.g. Formula('of:=[.G2]*0.9')."""
+    def __init__(self, text, style=None):
+        self.text, self.style = text, style
 
 def table(name, rows):
     out = [f'<table:table table:name="{escape(name)}">']
@@ -70,17 +82,53 @@ books = {
                  [None, None, None, None, None],
                  ['空行之后', 0.1, None, 'X-1', None]]),
     ],
+    # Formula results: numbers, texts (one longer than a BIFF record), an empty text, a date,
+    # booleans and errors; the errors sit in columns the product import does not read.
+    '公式': [
+        ('公式', [PRODUCT_HEAD + ['核对', '更新日期', '说明', '有货'],
+                product('F001', Formula('of:="苹果"&"汁"'), Formula('of:=""'), '瓶', 2, Formula('of:=[.E2]*0.95'),
+                        [10, Formula('of:=[.G2]*0.9'), Formula('of:=ROUND([.G2]*0.85;2)')], 100,
+                        Formula('of:=10+5'), 1, 99)
+                + [Formula('of:=1/0'), Formula('of:=DATE(2024;5;6)+1', 'd1'), Formula('of:=REPT("长";5000)'),
+                   Formula('of:=[.G2]>5')],
+                product('F002', '绿茶', '250g', '盒', 10, 9, [15, Formula('of:=[.G3]*0.9')], 95, 20, 5, 50)
+                + [Formula('of:=NA()'), None, Formula('of:=[.B3]&"（"&[.C3]&"）"'), Formula('of:=[.G3]>100')],
+                product('F003', '矿泉水', None, '箱', 3.33, None, [3.33, Formula('of:=[.G4]*0.9')], None, 0, None, None)]),
+    ],
+    # An error result in 售价2 (H3) and in 售价3 (I4): the import must name them and write nothing.
+    '公式错误': [
+        ('公式错误', [PRODUCT_HEAD,
+                  product('E001', '白糖', '1kg', '袋', 4, 3.8, [6, Formula('of:=[.G2]*0.9')], 100, 10, 1, 99),
+                  product('E002', '红糖', '1kg', '袋', 5, 4.8, [0, Formula('of:=1/[.G3]')], 100, 10, 1, 99),
+                  product('E003', '冰糖', '1kg', '袋', 5, 4.8, [7, 6, Formula('of:=VLOOKUP("无";[.A1:.A2];1;0)')],
+                          100, 10, 1, 99)]),
+    ],
     '错表名': [
         ('Sheet1', [PRODUCT_HEAD, product('C001', '食盐', '500g', '袋', 1, 1, [2], 100, 1, 0, 9)]),
     ],
 }
 
+# A profile of its own that recalculates every formula on load, so the stored results are Calc's.
+PROFILE_SETTINGS = '''<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema"
+ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+'''
+
 here = os.path.dirname(os.path.abspath(__file__))
+wanted = sys.argv[1:] or list(books)
 with tempfile.TemporaryDirectory() as tmp:
-    for name, sheets in books.items():
+    os.makedirs(os.path.join(tmp, 'profile', 'user'))
+    with open(os.path.join(tmp, 'profile', 'user', 'registrymodifications.xcu'), 'w', encoding='utf-8') as f:
+        f.write(PROFILE_SETTINGS)
+    profile = 'file://' + os.path.join(tmp, 'profile')
+    for name in wanted:
+        sheets = books[name]
         src = os.path.join(tmp, name + '.fods')
         with open(src, 'w', encoding='utf-8') as f:
             f.write(HEAD + '\n'.join(table(n, rows) for n, rows in sheets) + TAIL)
         for fmt, ext in (('xls:MS Excel 97', 'xls'), ('xlsx:Calc MS Excel 2007 XML', 'xlsx')):
-            subprocess.run(['soffice', '--headless', '--convert-to', fmt, '--outdir', here, src],
+            subprocess.run(['soffice', '-env:UserInstallation=' + profile, '--headless',
+                            '--convert-to', fmt, '--outdir', here, src],
                            check=True, stdout=subprocess.DEVNULL)

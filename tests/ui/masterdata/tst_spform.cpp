@@ -205,10 +205,14 @@ void TestSpForm::importThroughTheScreen_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("products");
-    QTest::newRow("xls") << QStringLiteral("产品.xls") << true << 3;
-    QTest::newRow("xlsx") << QStringLiteral("产品.xlsx") << true << 3;
-    QTest::newRow("bad value") << QStringLiteral("坏数据.xlsx") << false << 2;
-    QTest::newRow("wrong sheet") << QStringLiteral("错表名.xls") << false << 0;
+    QTest::addColumn<QStringList>("namedCells"); // shown below the failure text
+    QTest::newRow("xls") << QStringLiteral("产品.xls") << true << 3 << QStringList();
+    QTest::newRow("xlsx") << QStringLiteral("产品.xlsx") << true << 3 << QStringList();
+    QTest::newRow("formulas") << QStringLiteral("公式.xls") << true << 3 << QStringList();
+    QTest::newRow("bad value") << QStringLiteral("坏数据.xlsx") << false << 2 << QStringList();
+    QTest::newRow("wrong sheet") << QStringLiteral("错表名.xls") << false << 0 << QStringList();
+    QTest::newRow("formula errors") << QStringLiteral("公式错误.xls") << false << 0
+                                    << QStringList{QStringLiteral("售价2 H3（#DIV/0!）"), QStringLiteral("售价3 I4（#N/A）")};
 }
 
 void TestSpForm::importThroughTheScreen()
@@ -216,6 +220,7 @@ void TestSpForm::importThroughTheScreen()
     QFETCH(QString, file);
     QFETCH(bool, ok);
     QFETCH(int, products);
+    QFETCH(QStringList, namedCells);
     SpForm form(m_context.get());
     form.show();
     QSignalSpy finished(&form, &SpForm::importFinished);
@@ -227,8 +232,15 @@ void TestSpForm::importThroughTheScreen()
     QCOMPARE(finished.first().first().toBool(), ok);
     QCOMPARE(closer.boxes().size(), 1);
     QCOMPARE(closer.boxes().first().title, ok ? QStringLiteral("操作提示") : QStringLiteral("错误提示"));
-    QCOMPARE(closer.lastText(), ok ? QStringLiteral("导入操作成功！")
-                                   : QStringLiteral("无效的数据文件,\n请检查EXCEL数据格式是否正确\n是否跟要求一致"));
+    const QString expected = ok ? QStringLiteral("导入操作成功！")
+                                : QStringLiteral("无效的数据文件,\n请检查EXCEL数据格式是否正确\n是否跟要求一致");
+    if (namedCells.isEmpty()) {
+        QCOMPARE(closer.lastText(), expected);
+    } else {
+        QVERIFY2(closer.lastText().startsWith(expected + QStringLiteral("\n\n")), qPrintable(closer.lastText()));
+        for (const QString &cell : namedCells)
+            QVERIFY2(closer.lastText().contains(cell), qPrintable(cell));
+    }
     QCOMPARE(form.products()->rowCount(), products);
     QVERIFY(!form.progressBar()->isVisible());
     QCOMPARE(logLines(m_temp->db()), QStringList{QStringLiteral("仓库管理-产品-导入产品")});

@@ -2,6 +2,7 @@
 
 #include "core/io/SheetError.h"
 #include "core/io/SheetTableBuilder.h"
+#include "core/io/parse/XlsCellResults.h"
 
 #include <QFile>
 
@@ -97,5 +98,15 @@ SheetTable XlsReader::read(const QString &path, const QString &wantedSheet, cons
             builder.set(r, c, cellOf(value));
         }
     }
+
+    // freexl passes over formula cells (and constant booleans and errors): their values come from
+    // the records themselves, read again from the file.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SheetError(SheetError::Kind::Unreadable, QStringLiteral("文件无法打开"));
+    if (file.size() > limits.maxFileBytes)
+        throw SheetError(SheetError::Kind::TooLarge, QStringLiteral("文件太大"));
+    for (const XlsCellResults::Cell &cell : XlsCellResults::read(file.readAll(), chosenName, limits))
+        builder.set(cell.row, cell.column, cell.value);
     return builder.finish(chosenName, keepOrigin);
 }

@@ -2,6 +2,7 @@
 
 #include "core/io/SheetError.h"
 #include "core/io/SheetTableBuilder.h"
+#include "core/io/parse/NumberFormats.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -169,8 +170,8 @@ QList<bool> readDateStyles(const QByteArray &data)
             } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
                 const int id = attribute(xml, QLatin1String("numFmtId")).toInt();
                 const auto custom = customFormats.constFind(id);
-                dateStyles.append(custom != customFormats.cend() ? XlsxReader::isDateFormatCode(*custom)
-                                                                 : XlsxReader::isBuiltInDateFormat(id));
+                dateStyles.append(custom != customFormats.cend() ? NumberFormats::isDateFormatCode(*custom)
+                                                                 : NumberFormats::isBuiltInDateFormat(id));
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -203,23 +204,6 @@ bool parseReference(QStringView ref, qint64 *row, qint64 *column)
     return true;
 }
 
-SheetCell serialToDate(double serial, bool date1904)
-{
-    // Serials outside year 1900..9999 are plain numbers, not dates.
-    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
-        return SheetCell::number(serial);
-    const double days = std::floor(serial);
-    QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    // The 1900 system counts a 29 February 1900 that never was.
-    if (!date1904 && days < 61)
-        base = QDate(1899, 12, 31);
-    const QDate date = base.addDays(qint64(days));
-    const qint64 msecs = qint64(std::llround((serial - days) * 86400.0)) * 1000;
-    if (msecs == 0)
-        return SheetCell::date(date);
-    return SheetCell::dateTime(QDateTime(date, QTime(0, 0)).addMSecs(msecs));
-}
-
 struct SheetContext
 {
     QStringList sharedStrings;
@@ -234,11 +218,17 @@ SheetCell readCell(QXmlStreamReader &xml, const SheetContext &context, const She
     QString value;
     SheetCell inlineText;
     bool hasInline = false;
+    bool hasValue = false;
+    bool hasFormula = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             if (xml.name() == QLatin1String("v")) {
                 value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                hasValue = true;
+            } else if (xml.name() == QLatin1String("f")) {
+                hasFormula = true;
+                xml.skipCurrentElement();
             } else if (xml.name() == QLatin1String("is")) {
                 inlineText = SheetCell::text(readStringItem(xml, QStringLiteral("is"), limits));
                 hasInline = true;
@@ -249,6 +239,9 @@ SheetCell readCell(QXmlStreamReader &xml, const SheetContext &context, const She
             break;
         }
     }
+    // A formula saved without its result (some programs write files so) has no value to read.
+    if (hasFormula && !hasValue && type != QLatin1String("inlineStr"))
+        return SheetCell::unreadable(QStringLiteral("公式结果缺失"));
     if (type == QLatin1String("inlineStr"))
         return hasInline ? inlineText : SheetCell::text(value);
     if (type == QLatin1String("s")) {
@@ -262,8 +255,8 @@ SheetCell readCell(QXmlStreamReader &xml, const SheetContext &context, const She
         return SheetCell::text(value.left(limits.maxCellChars));
     if (type == QLatin1String("b"))
         return SheetCell::text(value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    if (type == QLatin1String("e"))
-        return {};
+    if (type == QLatin1String("e")) // #DIV/0!, #N/A, …: no value, and never to be read as empty
+        return SheetCell::unreadable(value.trimmed().isEmpty() ? QStringLiteral("#错误值") : value.trimmed().left(32));
     if (type == QLatin1String("d")) {
         const QDateTime when = QDateTime::fromString(value.trimmed(), Qt::ISODate);
         if (when.isValid())
@@ -272,14 +265,14 @@ SheetCell readCell(QXmlStreamReader &xml, const SheetContext &context, const She
         return date.isValid() ? SheetCell::date(date) : SheetCell::text(value);
     }
     if (value.trimmed().isEmpty())
-        return {};
+        return hasFormula ? SheetCell::unreadable(QStringLiteral("公式结果缺失")) : SheetCell();
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
     if (!ok)
         return SheetCell::text(value.left(limits.maxCellChars));
     const int style = styleText.isEmpty() ? -1 : styleText.toInt();
     if (style >= 0 && style < context.dateStyles.size() && context.dateStyles.at(style))
-        return serialToDate(number, context.date1904);
+        return NumberFormats::serialToDate(number, context.date1904);
     return SheetCell::number(number);
 }
 
@@ -318,48 +311,6 @@ SheetTable readSheet(const QByteArray &data, const QString &sheetName, const She
 }
 
 } // namespace
-
-bool XlsxReader::isBuiltInDateFormat(int numFmtId)
-{
-    return (numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36)
-        || (numFmtId >= 45 && numFmtId <= 47) || (numFmtId >= 50 && numFmtId <= 58);
-}
-
-bool XlsxReader::isDateFormatCode(const QString &code)
-{
-    // Only the first section (positive numbers) decides; quoted text, escapes and [colours] do not count.
-    if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar ch = code.at(i);
-        if (inQuotes) {
-            inQuotes = ch != u'"';
-            continue;
-        }
-        if (ch == u'"') {
-            inQuotes = true;
-        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
-            ++i;
-        } else if (ch == u'[') {
-            const qsizetype end = code.indexOf(u']', i);
-            if (end < 0)
-                return false;
-            const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (inside == QLatin1String("h") || inside == QLatin1String("hh") || inside == QLatin1String("m")
-                || inside == QLatin1String("mm") || inside == QLatin1String("s") || inside == QLatin1String("ss"))
-                return true;
-            i = end;
-        } else if (ch == u';') {
-            return false;
-        } else {
-            const char c = ch.toLower().toLatin1();
-            if (c == 'y' || c == 'm' || c == 'd' || c == 'h' || c == 's')
-                return true;
-        }
-    }
-    return false;
-}
 
 SheetTable XlsxReader::read(QIODevice *device, const QString &wantedSheet, const SheetLimits &limits, bool keepOrigin)
 {

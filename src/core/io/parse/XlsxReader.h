@@ -13,8 +13,4 @@ namespace XlsxReader {
 // keepOrigin keeps empty leading rows and columns, so row 0 column 0 is cell A1.
 SheetTable read(QIODevice *device, const QString &wantedSheet, const SheetLimits &limits, bool keepOrigin = false);
 
-// Whether a number format code shows a date or time ("yyyy-mm-dd", "h:mm", "[$-804]yyyy年m月d日").
-bool isDateFormatCode(const QString &code);
-bool isBuiltInDateFormat(int numFmtId);
-
 } // namespace XlsxReader
