@@ -194,6 +194,7 @@ BENCHMARK(BM_ProductListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductListFetchAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ProductSearch, common_text, QStringLiteral("12"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductSearch, rare_text, QStringLiteral("不存在的名字"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductSearch, pinyin, QStringLiteral("bxgls"))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
