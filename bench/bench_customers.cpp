@@ -16,8 +16,9 @@ QSqlDatabase benchDb()
 
 void BM_CustomerTreeBuild(benchmark::State &state)
 {
+    const QSqlDatabase db = benchDb();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CustomerTree::build(benchDb()));
+        benchmark::DoNotOptimize(CustomerTree::build(db));
 }
 
 void BM_CustomerSearch(benchmark::State &state, const QString &text)
