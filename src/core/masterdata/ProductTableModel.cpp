@@ -1,6 +1,7 @@
 #include "core/masterdata/ProductTableModel.h"
 
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 
 #include <QSqlRecord>
@@ -11,7 +12,7 @@ namespace {
 const QString searchFilter = QStringLiteral(
     "EXISTS (SELECT 1 FROM product_search p WHERE sp.商品编号 LIKE p.pattern OR sp.名称 LIKE p.pattern "
     "OR sp.类别 LIKE p.pattern OR sp.规格型号 LIKE p.pattern OR sp.单位 LIKE p.pattern "
-    "OR sp.拼音码 LIKE p.pattern OR sp.五笔码 LIKE p.pattern)");
+    "OR sp.拼音码 LIKE p.pattern OR sp.拼音首字母 LIKE p.pattern OR sp.五笔码 LIKE p.pattern)");
 
 } // namespace
 
@@ -51,9 +52,17 @@ bool ProductTableModel::reload()
 void ProductTableModel::fillPinyin(QSqlRecord &record)
 {
     const int name = record.indexOf(QStringLiteral("名称"));
-    const int pinyin = record.indexOf(QStringLiteral("拼音码"));
-    if (name < 0 || pinyin < 0)
+    if (name < 0)
         return;
-    record.setValue(pinyin, PinyinInitials::of(record.value(name).toString()));
-    record.setGenerated(pinyin, true);
+    const QString text = record.value(name).toString();
+    const int pinyin = record.indexOf(QStringLiteral("拼音码"));
+    if (pinyin >= 0) {
+        record.setValue(pinyin, PinyinInitials::of(text));
+        record.setGenerated(pinyin, true);
+    }
+    const int byReading = record.indexOf(QStringLiteral("拼音首字母"));
+    if (byReading >= 0) {
+        record.setValue(byReading, ReadingInitials::of(text));
+        record.setGenerated(byReading, true);
+    }
 }
