@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev libgtest-dev
   fonts-wqy-microhei
   xvfb xauth poppler-utils zbar-tools imagemagick
+  unicode-data  # Unihan readings: tools/pinyin regenerates and checks the pinyin table from them
 )
 
 missing=()

@@ -4,7 +4,8 @@ that has a Mandarin reading, from the Unihan data of Debian's unicode-data packa
 
     apt-get install unicode-data
     python3 tools/pinyin/make_initials_table.py            # rewrites the table
-    python3 tools/pinyin/make_initials_table.py --check    # exit 1 when the committed table differs
+    python3 tools/pinyin/make_initials_table.py --check    # exit 1 when the committed table differs,
+                                                           # 77 when the data is not installed
 
 The reading is kMandarin (the most customary reading; the first of two is the one used in mainland
 China), else the first of kHanyuPinyin, kXHC1983, kTGHZ2013. A compatibility ideograph without a
@@ -128,7 +129,8 @@ def main():
     unihan = os.path.join(args.unicode_dir, 'Unihan_Readings.txt.bz2')
     unicode_data = os.path.join(args.unicode_dir, 'UnicodeData.txt')
     if not os.path.exists(unihan) or not os.path.exists(unicode_data):
-        sys.exit('%s not found: apt-get install unicode-data' % unihan)
+        print('%s not found: apt-get install unicode-data' % unihan)
+        sys.exit(77 if args.check else 1)  # 77: the check is skipped, not failed
     fields, version = read_unihan(unihan)
     letters = build_table(fields, read_decompositions(unicode_data))
     text = render(letters, 'Unihan_Readings.txt of Unicode %s (Debian package unicode-data)' % version)
