@@ -46,4 +46,9 @@ QString of(const QString &name)
     return result;
 }
 
+bool canContain(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace ReadingInitials

@@ -16,4 +16,8 @@ QChar initialOf(char32_t codePoint);
 // blank: the same shape as the GB2312 routine, so both codes line up character by character.
 QString of(const QString &name);
 
+// Whether initials made by of() can contain text at all: only ASCII text can, so a search for other
+// text may leave the initials out and read no more than before.
+bool canContain(const QString &text);
+
 } // namespace ReadingInitials

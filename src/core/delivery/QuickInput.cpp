@@ -1,6 +1,7 @@
 #include "core/delivery/QuickInput.h"
 
 #include "core/common/CoreError.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineArithmetic.h"
@@ -49,7 +50,10 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
     const QString pattern = u'%' + text + u'%';
     QStringList tests;
     const QStringList &columns = ProductSearch::quickColumns();
+    const bool initials = ReadingInitials::canContain(text);
     for (int i = 0; i < columns.size(); ++i) {
+        if (!initials && columns.at(i) == QStringLiteral("拼音首字母"))
+            continue;
         const QString param = QStringLiteral(":q%1").arg(i);
         tests << QStringLiteral("%1 LIKE %2").arg(columns.at(i), param);
         statement.bind(param, pattern);

@@ -101,7 +101,8 @@ std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode
     const QString pattern = u'%' + text.trimmed() + u'%';
     const QString name = Sql::scalar(db, searchStatement(),
                                      {{":bh", pattern}, {":mc", pattern}, {":dz", pattern}, {":dh", pattern},
-                                      {":sj", pattern}, {":py", pattern}, {":pyr", pattern}})
+                                      {":sj", pattern}, {":py", pattern},
+                                      {":pyr", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}})
                              .toString();
     // An empty name is contained in nothing: no match leaves the selection alone.
     if (name.isEmpty())

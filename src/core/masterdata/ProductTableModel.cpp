@@ -12,7 +12,7 @@ namespace {
 const QString searchFilter = QStringLiteral(
     "EXISTS (SELECT 1 FROM product_search p WHERE sp.商品编号 LIKE p.pattern OR sp.名称 LIKE p.pattern "
     "OR sp.类别 LIKE p.pattern OR sp.规格型号 LIKE p.pattern OR sp.单位 LIKE p.pattern "
-    "OR sp.拼音码 LIKE p.pattern OR sp.拼音首字母 LIKE p.pattern OR sp.五笔码 LIKE p.pattern)");
+    "OR sp.拼音码 LIKE p.pattern OR sp.拼音首字母 LIKE p.initials OR sp.五笔码 LIKE p.pattern)");
 
 } // namespace
 
@@ -23,7 +23,8 @@ ProductTableModel::ProductTableModel(const QSqlDatabase &db, QObject *parent)
     setEditStrategy(OnManualSubmit);
     connect(this, &QSqlTableModel::beforeInsert, this, &ProductTableModel::fillPinyin);
     connect(this, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &record) { fillPinyin(record); });
-    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS product_search (pattern TEXT)"));
+    // initials: the pattern, or null when the text cannot be in 拼音首字母 (LIKE null is no match, quickly).
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS product_search (pattern TEXT, initials TEXT)"));
 }
 
 void ProductTableModel::setSearchText(const QString &text)
@@ -36,8 +37,9 @@ void ProductTableModel::setSearchText(const QString &text)
         setSort(fieldIndex(QStringLiteral("商品编号")), Qt::AscendingOrder);
     } else {
         // The text is not trimmed: "%" + text + "%" as typed.
-        Sql::exec(db, QStringLiteral("INSERT INTO product_search (pattern) VALUES (:p)"),
-                  {{":p", QStringLiteral("%") + text + QStringLiteral("%")}});
+        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+        Sql::exec(db, QStringLiteral("INSERT INTO product_search (pattern, initials) VALUES (:p, :i)"),
+                  {{":p", pattern}, {":i", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}});
         setFilter(searchFilter);
         setSort(fieldIndex(QStringLiteral("编号")), Qt::AscendingOrder);
     }

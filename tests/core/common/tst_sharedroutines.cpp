@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(ReadingInitials::of(name), initials);
     }
 
+    // Only ASCII text can stand in initials, so searches leave them out for other text.
+    void readingInitialsCanContain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("can");
+        QTest::newRow("letters") << "xhpj" << true;
+        QTest::newRow("wildcards and digits") << "x%_5" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Chinese") << "雪花" << false;
+        QTest::newRow("mixed") << "x花" << false;
+        QTest::newRow("full-width letter") << "ｘ" << false;
+    }
+    void readingInitialsCanContain()
+    {
+        QFETCH(QString, text);
+        QTEST(ReadingInitials::canContain(text), "can");
+        // Whatever of() makes is ASCII, for any name.
+        QVERIFY(ReadingInitials::canContain(ReadingInitials::of(text + QStringLiteral("鑫😀ｘ"))));
+    }
+
     // Where the routine is wrong or blank, the readings give the initial: the characters of
     // D1A1–D1B8 read x (the routine sends them to y), and every level-2 character has a letter.
     void readingInitialsWhereTheRoutineFails()

@@ -162,6 +162,28 @@ private slots:
         }
     }
 
+    // Text that cannot be in the initials (not ASCII) is not tested against them: such a search
+    // reads sp exactly as it did before the column came.
+    void quickInputLeavesInitialsOutForOtherText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tested");
+        QTest::newRow("letters") << "xh" << true;
+        QTest::newRow("Chinese") << "雪花" << false;
+        QTest::newRow("Chinese, through the index") << "雪花啤" << false;
+    }
+    void quickInputLeavesInitialsOutForOtherText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tested);
+        const QSqlDatabase db = m_db->db();
+        addProductsThroughList(db, {{QStringLiteral("K2"), QStringLiteral("雪花啤酒")}});
+        const std::optional<BoundSql> statement = QuickInput::findStatement(db, text, QStringLiteral("售价1"), 2);
+        QVERIFY(statement);
+        QCOMPARE(statement->sql.contains(QStringLiteral("拼音首字母")), tested);
+        QCOMPARE(codesFound(db, text), QStringList{QStringLiteral("K2")});
+    }
+
     void productList_data()
     {
         QTest::addColumn<QString>("text");
