@@ -98,11 +98,12 @@ QString searchStatement()
 
 std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode> &roots, const QString &text)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
+    const QString trimmed = text.trimmed();
+    const QString pattern = u'%' + trimmed + u'%';
     const QString name = Sql::scalar(db, searchStatement(),
                                      {{":bh", pattern}, {":mc", pattern}, {":dz", pattern}, {":dh", pattern},
                                       {":sj", pattern}, {":py", pattern},
-                                      {":pyr", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}})
+                                      {":pyr", ReadingInitials::canContain(trimmed) ? QVariant(pattern) : QVariant()}})
                              .toString();
     // An empty name is contained in nothing: no match leaves the selection alone.
     if (name.isEmpty())

@@ -37,7 +37,8 @@ struct SearchHit
 // 拼音首字母) contains the trimmed text; then the first node in tree order whose name contains
 // that customer's name.
 std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode> &roots, const QString &text);
-// The statement search() runs: one pass over cust; every parameter is "%" + trimmed text + "%".
+// The statement search() runs: one pass over cust; every parameter is "%" + trimmed text + "%",
+// but :pyr is null for text that cannot be in 拼音首字母.
 QString searchStatement();
 
 struct NewCustomer

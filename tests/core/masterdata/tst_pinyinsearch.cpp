@@ -77,6 +77,7 @@ private slots:
         QTest::newRow("old name's initials gone") << "jdjc" << "";
         QTest::newRow("name typed on the entry page") << "mmsc" << "淼淼水产";
         QTest::newRow("other GBK character, in capitals") << "ZZSD" << "喆喆商店";
+        QTest::newRow("trimmed of a full-width space") << "\u3000xywj " << "鑫源五金";
     }
     void customerSearch()
     {
