@@ -53,6 +53,8 @@ void BM_QuickInputLookup_Pinyin(benchmark::State &state) { lookup(state, QString
 void BM_QuickInputLookup_NoMatch(benchmark::State &state) { lookup(state, QStringLiteral("不存在的商品")); }
 // Two characters are too short for the index: the worst case reads every product.
 void BM_QuickInputLookup_ShortNoMatch(benchmark::State &state) { lookup(state, QStringLiteral("无有")); }
+// The same with letters, which every pinyin column is tested against.
+void BM_QuickInputLookup_ShortLettersNoMatch(benchmark::State &state) { lookup(state, QStringLiteral("vv")); }
 
 // The whole quick input as the clerk feels it: lookup plus the new or increased line.
 void BM_QuickInputAdd(benchmark::State &state)
@@ -116,6 +118,7 @@ BENCHMARK(BM_QuickInputLookup_Barcode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickInputLookup_Pinyin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickInputLookup_NoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickInputLookup_ShortNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickInputLookup_ShortLettersNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickInputAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Posting50Lines_Print)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Posting50Lines_Save)->Unit(benchmark::kMillisecond);

@@ -6,11 +6,14 @@
 #include "core/io/SheetExport.h"
 #include "core/io/SheetFileReader.h"
 #include "core/io/XlsxWriter.h"
+#include "core/db/TrigramIndex.h"
 #include "core/masterdata/ProductImport.h"
+#include "core/masterdata/ProductSearch.h"
 #include "core/masterdata/ProductTableModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQueryModel>
@@ -183,6 +186,44 @@ void BM_ProductSearch(benchmark::State &state, const QString &text)
     }
 }
 
+// The one-time step of a version-1 file at bench scale: 拼音首字母 for 100,000 products and 20,000
+// customers on opening, then the product index, made over five columns then, rebuilt on first use.
+void BM_UpgradeReadingInitials(benchmark::State &state)
+{
+    double upgradeMs = 0;
+    double indexMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = BenchDatabase::copyTo(benchFolder() + QStringLiteral("/upgrade"));
+        {
+            QSqlDatabase db = Database::open(folder, QStringLiteral("bench-upgrade-prepare"));
+            for (const char *table : {"cust", "sp", "gys"})
+                Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
+            TrigramIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
+                         {QStringLiteral("商品编号"), QStringLiteral("条码"), QStringLiteral("名称"), QStringLiteral("拼音码"),
+                          QStringLiteral("五笔码")})
+                .ensure(db);
+            Sql::exec(db, QStringLiteral("PRAGMA user_version = 1"));
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("bench-upgrade-prepare"));
+        }
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QSqlDatabase db = Database::open(folder, QStringLiteral("bench-upgrade"));
+        upgradeMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        ProductSearch::ensureIndex(db);
+        indexMs = double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("bench-upgrade"));
+        state.ResumeTiming();
+    }
+    state.counters["upgrade_ms"] = upgradeMs;
+    state.counters["index_ms"] = indexMs;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadXlsx20k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -194,6 +235,8 @@ BENCHMARK(BM_ProductListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductListFetchAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ProductSearch, common_text, QStringLiteral("12"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductSearch, rare_text, QStringLiteral("不存在的名字"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductSearch, pinyin, QStringLiteral("bxgls"))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpgradeReadingInitials)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char **argv)
 {

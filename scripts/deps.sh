@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth poppler-utils zbar-tools imagemagick
   dpkg-dev file lintian desktop-file-utils xdotool
+  unicode-data  # Unihan readings: tools/pinyin regenerates and checks the pinyin table from them
 )
 
 missing=()

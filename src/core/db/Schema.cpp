@@ -1,10 +1,46 @@
 #include "core/db/Schema.h"
 
+#include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
 namespace Schema {
+
+namespace {
+
+// 拼音首字母 of every named row that has none yet, from the name by ReadingInitials.
+void fillReadingInitials(const QSqlDatabase &db)
+{
+    struct Table
+    {
+        const char *table;
+        const char *key;
+        const char *name;
+    };
+    // Table and column names come from this fixed list only.
+    for (const Table &t : {Table{"cust", "psid", "客户名称"}, Table{"sp", "编号", "名称"}, Table{"gys", "id", "名称"}}) {
+        const QString table = QString::fromUtf8(t.table);
+        const QString key = QString::fromUtf8(t.key);
+        const QString name = QString::fromUtf8(t.name);
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 拼音首字母 IS NULL AND %2 IS NOT NULL")
+                                           .arg(key, name, table));
+        QSqlQuery update = Sql::prepare(db, QStringLiteral("UPDATE %1 SET 拼音首字母 = :code WHERE %2 = :key").arg(table, key));
+        while (rows.next()) {
+            update.bindValue(QStringLiteral(":code"), ReadingInitials::of(rows.value(1).toString()));
+            update.bindValue(QStringLiteral(":key"), rows.value(0));
+            Sql::execPrepared(update);
+        }
+    }
+}
+
+struct Step
+{
+    QStringList statements;
+    void (*then)(const QSqlDatabase &) = nullptr;
+};
+
+} // namespace
 
 void create(const QSqlDatabase &db)
 {
@@ -12,6 +48,7 @@ void create(const QSqlDatabase &db)
     for (const QString &statement : statements())
         Sql::exec(db, statement);
     DefaultRows::insert(db);
+    fillReadingInitials(db);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
@@ -20,14 +57,23 @@ void create(const QSqlDatabase &db)
 void upgrade(const QSqlDatabase &db)
 {
     // steps[i] takes a file from version i + 1 to i + 2; each adds, never drops.
-    static const QList<QStringList> steps = {};
+    static const QList<Step> steps = {
+        // 2: initials by reading beside the GB2312 codes, filled for the rows already there.
+        {{QStringLiteral("ALTER TABLE cust ADD COLUMN 拼音首字母 TEXT"),
+          QStringLiteral("ALTER TABLE sp ADD COLUMN 拼音首字母 TEXT"),
+          QStringLiteral("ALTER TABLE gys ADD COLUMN 拼音首字母 TEXT")},
+         fillReadingInitials},
+    };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)
         return;
     TransactionGuard guard(db);
     for (int from = current; from < version; ++from) {
-        for (const QString &statement : steps.value(from - 1))
+        const Step step = steps.value(from - 1);
+        for (const QString &statement : step.statements)
             Sql::exec(db, statement);
+        if (step.then)
+            step.then(db);
     }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();

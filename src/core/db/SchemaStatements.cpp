@@ -1,5 +1,8 @@
 // The tables, indexes and views of a new database. Change them only together with
-// Schema::version and an upgrade step, so that existing files follow.
+// Schema::version and an upgrade step, so that existing files follow; columns added later stand
+// last, where the upgrade's ALTER TABLE puts them, so new and upgraded files are alike.
+// 拼音首字母 (cust, sp, gys): initials of the name by each character's reading (ReadingInitials),
+// searched beside 拼音 / 拼音码, which keep the GB2312 routine.
 #include "core/db/Schema.h"
 
 const QStringList &Schema::statements()
@@ -32,7 +35,8 @@ const QStringList &Schema::statements()
             "    开票方式 TEXT, "
             "    业务员 TEXT, "
             "    订单号码 TEXT, "
-            "    选择 INTEGER "
+            "    选择 INTEGER, "
+            "    拼音首字母 TEXT "
             ")"),
         QStringLiteral(
             "CREATE TABLE khdj ( "
@@ -78,7 +82,8 @@ const QStringList &Schema::statements()
             "    五笔码 TEXT, "
             "    商品图标 BLOB, "
             "    客户名称 TEXT, "
-            "    选择 INTEGER "
+            "    选择 INTEGER, "
+            "    拼音首字母 TEXT "
             ")"),
         QStringLiteral(
             "CREATE TABLE gys ( "
@@ -95,7 +100,8 @@ const QStringList &Schema::statements()
             "    网址 TEXT, "
             "    备注 TEXT, "
             "    拼音 TEXT, "
-            "    选择 INTEGER "
+            "    选择 INTEGER, "
+            "    拼音首字母 TEXT "
             ")"),
         QStringLiteral(
             "CREATE TABLE gysdj ( "

@@ -22,17 +22,25 @@ bool TrigramIndex::ensure(const QSqlDatabase &db) const
 {
     if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
         return false;
-    if (!Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = :name"), {{":name", m_name}})
-             .isNull())
-        return true;
     const QString columns = columnList(QString());
     const QString oldValues = columnList(QStringLiteral("old."));
     const QString newValues = columnList(QStringLiteral("new."));
-    TransactionGuard guard(db);
     // Trigram tokens make a phrase query a case-folded substring test; the rows stay in the table itself.
-    Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
-                                 "tokenize='trigram')")
-                      .arg(m_name, columns, m_table, m_key));
+    const QString create = QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
+                                          "tokenize='trigram')")
+                               .arg(m_name, columns, m_table, m_key);
+    const QVariant existing =
+        Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :name"), {{":name", m_name}});
+    if (existing.toString() == create)
+        return true;
+    TransactionGuard guard(db);
+    if (!existing.isNull()) {
+        // Made for other columns by an older version: a column it lacks would never be found.
+        for (const char *suffix : {"_insert", "_delete", "_update"})
+            Sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(m_name, QLatin1String(suffix)));
+        Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(m_name));
+    }
+    Sql::exec(db, create);
     Sql::exec(db, QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN "
                                  "INSERT INTO %1(rowid, %3) VALUES (new.%4, %5); END")
                       .arg(m_name, m_table, columns, m_key, newValues));

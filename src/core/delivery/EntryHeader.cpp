@@ -1,6 +1,7 @@
 #include "core/delivery/EntryHeader.h"
 
 #include "core/common/CoreError.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 
 #include <QSqlRecord>
@@ -31,6 +32,11 @@ void write(const QSqlDatabase &db, const QVariant &customerPsid, const QString &
         throw CoreError(QStringLiteral("客户资料没有可修改的列“%1”。").arg(column));
     // The column comes from the fixed list above, never from typed text.
     Sql::exec(db, QStringLiteral("UPDATE cust SET %1 = :v WHERE psid = :p").arg(column), {{":v", value}, {":p", customerPsid}});
+    // A name typed here is found by its reading initials at once (拼音 waits for the customer list, as always).
+    if (column == QStringLiteral("客户名称"))
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 拼音首字母 = :pyr WHERE psid = :p"),
+                  {{":pyr", value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ReadingInitials::of(value.toString()))},
+                   {":p", customerPsid}});
 }
 
 } // namespace EntryHeader

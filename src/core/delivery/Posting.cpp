@@ -4,6 +4,7 @@
 #include "core/common/DateTexts.h"
 #include "core/common/Numbering.h"
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/common/SettingsRow.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
@@ -67,8 +68,9 @@ void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, 
         if (!found.isNull())
             continue;
         const QVariant name = line.value(QStringLiteral("名称"));
-        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 规格型号, 单位, 售价, 类别, 产地, 备注, 客户名称, 拼音码) "
-                                     "VALUES (:bh, :mc, :gg, :dw, :sj, :lb, :cd, :bz, :kmc, :py)"),
+        const QVariant noText(QMetaType(QMetaType::QString));
+        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 规格型号, 单位, 售价, 类别, 产地, 备注, 客户名称, 拼音码, "
+                                     "拼音首字母) VALUES (:bh, :mc, :gg, :dw, :sj, :lb, :cd, :bz, :kmc, :py, :pyr)"),
                   {{":bh", code.isEmpty() ? line.value(QStringLiteral("商品编号")) : QVariant(code)},
                    {":mc", name},
                    {":gg", line.value(QStringLiteral("规格型号"))},
@@ -78,7 +80,8 @@ void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, 
                    {":cd", line.value(QStringLiteral("产地"))},
                    {":bz", line.value(QStringLiteral("备注"))},
                    {":kmc", customerName},
-                   {":py", name.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PinyinInitials::of(name.toString()))}});
+                   {":py", name.isNull() ? noText : QVariant(PinyinInitials::of(name.toString()))},
+                   {":pyr", name.isNull() ? noText : QVariant(ReadingInitials::of(name.toString()))}});
     }
 }
 

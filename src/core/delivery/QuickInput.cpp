@@ -1,6 +1,7 @@
 #include "core/delivery/QuickInput.h"
 
 #include "core/common/CoreError.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineArithmetic.h"
@@ -33,29 +34,47 @@ QVariant nullDouble()
 
 } // namespace
 
-QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
+std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
 {
     const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
     if (!level)
-        return {};
+        return std::nullopt;
+    BoundSql statement;
     // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
     const QString phrase = ProductSearch::ensureIndex(db) ? ProductSearch::matchPhrase(text) : QString();
-    const QString narrowed = phrase.isEmpty()
-        ? QString()
-        : QStringLiteral("编号 IN (SELECT rowid FROM sp_search WHERE sp_search MATCH :phrase) AND ");
-    // The column names come from the fixed level table; the typed text is always bound.
-    const QString sql = QStringLiteral(
-        "SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp WHERE %3"
-        "(商品编号 LIKE :bh OR 条码 LIKE :tm OR 名称 LIKE :mc OR 拼音码 LIKE :pym OR 五笔码 LIKE :wbm) "
-        "ORDER BY 编号 LIMIT :lim")
-        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), narrowed);
+    QString narrowed;
+    if (!phrase.isEmpty()) {
+        narrowed = QStringLiteral("编号 IN (SELECT rowid FROM sp_search WHERE sp_search MATCH :phrase) AND ");
+        statement.bind(QStringLiteral(":phrase"), phrase);
+    }
     const QString pattern = u'%' + text + u'%';
-    QSqlQuery query = Sql::prepare(db, sql);
-    if (!phrase.isEmpty())
-        query.bindValue(QStringLiteral(":phrase"), phrase);
-    for (const char *name : {":bh", ":tm", ":mc", ":pym", ":wbm"})
-        query.bindValue(QString::fromLatin1(name), pattern);
-    query.bindValue(QStringLiteral(":lim"), limit);
+    QStringList tests;
+    const QStringList &columns = ProductSearch::quickColumns();
+    const bool initials = ReadingInitials::canContain(text);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!initials && columns.at(i) == QStringLiteral("拼音首字母"))
+            continue;
+        const QString param = QStringLiteral(":q%1").arg(i);
+        tests << QStringLiteral("%1 LIKE %2").arg(columns.at(i), param);
+        statement.bind(param, pattern);
+    }
+    // The column names come from the fixed level table and column list; the typed text is always bound.
+    statement.sql = QStringLiteral("SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp WHERE %3(%4)")
+                        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), narrowed,
+                             tests.join(QStringLiteral(" OR ")));
+    statement.orderBy = QStringLiteral("编号");
+    statement.limit = limit;
+    return statement;
+}
+
+QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
+{
+    const std::optional<BoundSql> statement = findStatement(db, text, levelName, limit);
+    if (!statement)
+        return {};
+    QSqlQuery query = Sql::prepare(db, statement->fullText());
+    for (const auto &[name, value] : statement->values)
+        query.bindValue(name, value);
     Sql::execPrepared(query);
     QList<Match> matches;
     while (query.next()) {

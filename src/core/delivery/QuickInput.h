@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/delivery/BoundSql.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // The quick-input box of the entry page: a code, barcode, name, pinyin initials or
 // five-stroke code, and a quantity, become a working line of the customer.
@@ -21,9 +25,13 @@ struct Match
     QVariant cost;  // 进价, or 特价进价 at the level "特价"
 };
 
-// Products whose code, barcode, name, pinyin or five-stroke code contain text, priced at the
+// Products whose code, barcode, name, pinyin codes or five-stroke code contain text, priced at the
 // level; at most limit of them. No level of that name finds nothing.
 QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit = 2);
+
+// The statement find() runs (nullopt for an unknown level): the index narrows long texts first.
+std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &text, const QString &levelName,
+                                      int limit = 2);
 
 struct Request
 {

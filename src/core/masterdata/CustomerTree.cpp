@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/masterdata/CustomerNames.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -94,15 +95,22 @@ const CustomerNode *findNode(const QList<CustomerNode> &roots, int psid)
     return nullptr;
 }
 
+QString searchStatement()
+{
+    // 拼音首字母 beside 拼音: a name is found by the initials of its readings too (鑫 → x, 学 → x).
+    return QStringLiteral("SELECT 客户名称 FROM cust WHERE 客户编号 LIKE :bh OR 客户名称 LIKE :mc "
+                          "OR 送货地址 LIKE :dz OR 联系电话 LIKE :dh OR 手机 LIKE :sj OR 拼音 LIKE :py "
+                          "OR 拼音首字母 LIKE :pyr ORDER BY psid LIMIT 1");
+}
+
 std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode> &roots, const QString &text)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
-    const QString name = Sql::scalar(db,
-                                     QStringLiteral("SELECT 客户名称 FROM cust WHERE 客户编号 LIKE :bh OR 客户名称 LIKE :mc "
-                                                    "OR 送货地址 LIKE :dz OR 联系电话 LIKE :dh OR 手机 LIKE :sj OR 拼音 LIKE :py "
-                                                    "ORDER BY psid LIMIT 1"),
+    const QString trimmed = text.trimmed();
+    const QString pattern = u'%' + trimmed + u'%';
+    const QString name = Sql::scalar(db, searchStatement(),
                                      {{":bh", pattern}, {":mc", pattern}, {":dz", pattern}, {":dh", pattern},
-                                      {":sj", pattern}, {":py", pattern}})
+                                      {":sj", pattern}, {":py", pattern},
+                                      {":pyr", ReadingInitials::canContain(trimmed) ? QVariant(pattern) : QVariant()}})
                              .toString();
     // An empty name is contained in nothing: no match leaves the selection alone.
     if (name.isEmpty())
@@ -128,8 +136,8 @@ std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsi
         parent = 0;
     QSqlQuery insert = Sql::exec(db,
                                  QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 客户编号, 送货地址, 联系人, 联系电话, 传真, "
-                                                "手机, 备注, 是否打印单价, 拼音) "
-                                                "VALUES (:fid, :mc, :bh, :dz, :lxr, :dh, :cz, :sj, :bz, :dj, :py)"),
+                                                "手机, 备注, 是否打印单价, 拼音, 拼音首字母) "
+                                                "VALUES (:fid, :mc, :bh, :dz, :lxr, :dh, :cz, :sj, :bz, :dj, :py, :pyr)"),
                                  {{":fid", parent},
                                   {":mc", name},
                                   {":bh", customer.code},
@@ -140,7 +148,8 @@ std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsi
                                   {":sj", customer.mobile},
                                   {":bz", customer.remark},
                                   {":dj", customer.hidePrices ? 1 : 0},
-                                  {":py", PinyinInitials::of(name)}});
+                                  {":py", PinyinInitials::of(name)},
+                                  {":pyr", ReadingInitials::of(name)}});
     const int psid = insert.lastInsertId().toInt();
     guard.commit();
     return psid;
@@ -155,8 +164,8 @@ bool rename(const QSqlDatabase &db, int psid, const QString &newName)
     CustomerNames::requireFree(db, name, psid);
     const QVariant oldName = Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :psid"), {{":psid", psid}});
     const bool ownedByName = nameIsOwn(db, oldName, psid);
-    Sql::exec(db, QStringLiteral("UPDATE cust SET 客户名称 = :mc, 拼音 = :py WHERE psid = :psid"),
-              {{":mc", name}, {":py", PinyinInitials::of(name)}, {":psid", psid}});
+    Sql::exec(db, QStringLiteral("UPDATE cust SET 客户名称 = :mc, 拼音 = :py, 拼音首字母 = :pyr WHERE psid = :psid"),
+              {{":mc", name}, {":py", PinyinInitials::of(name)}, {":pyr", ReadingInitials::of(name)}, {":psid", psid}});
     // Lines added without the customer's key go along by the old name, so none are left behind;
     // while another customer still has that name they may be its lines, and stay.
     Sql::exec(db, QStringLiteral("UPDATE cust_sp SET 客户名称 = :mc, psid = :psid "

@@ -33,9 +33,13 @@ struct SearchHit
     QString name; // the found customer's name: the lines and the register follow it
 };
 
-// Lnode: the first customer whose code, name, address, telephone, mobile or pinyin contains the
-// trimmed text; then the first node in tree order whose name contains that customer's name.
+// Lnode: the first customer whose code, name, address, telephone, mobile or pinyin (拼音 or
+// 拼音首字母) contains the trimmed text; then the first node in tree order whose name contains
+// that customer's name.
 std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode> &roots, const QString &text);
+// The statement search() runs: one pass over cust; every parameter is "%" + trimmed text + "%",
+// but :pyr is null for text that cannot be in 拼音首字母.
+QString searchStatement();
 
 struct NewCustomer
 {

@@ -1,6 +1,7 @@
 #include "core/masterdata/ProductImport.h"
 
 #include "core/common/CoreError.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
@@ -57,6 +58,9 @@ void ProductImport::importNext(int maxRows)
         columns.append(m_mappings.at(i).spColumn);
         binds.append(QStringLiteral(":v%1").arg(i));
     }
+    // Imported names are found by the initials of their readings at once; 拼音码 still waits for the grid.
+    columns.append(QStringLiteral("拼音首字母"));
+    binds.append(QStringLiteral(":pyr"));
     // Kept apart so the lookup by code uses the index on 商品编号.
     QSqlQuery exists = Sql::prepare(m_db, QStringLiteral("SELECT 1 FROM sp WHERE 商品编号 = :code LIMIT 1"));
     QSqlQuery existsEmpty = Sql::prepare(m_db, QStringLiteral("SELECT 1 FROM sp WHERE 商品编号 IS NULL OR 商品编号 = '' LIMIT 1"));
@@ -81,6 +85,7 @@ void ProductImport::importNext(int maxRows)
             ++m_skipped;
             continue;
         }
+        QVariant name(QMetaType(QMetaType::QString));
         for (int i = 0; i < m_mappings.size(); ++i) {
             const Mapping &mapping = m_mappings.at(i);
             const SheetCell cell = m_table.cell(m_next, mapping.index);
@@ -98,7 +103,10 @@ void ProductImport::importNext(int maxRows)
                 value = cell.toText();
             }
             insert.bindValue(binds.at(i), value);
+            if (mapping.spColumn == QStringLiteral("名称"))
+                name = value;
         }
+        insert.bindValue(QStringLiteral(":pyr"), name.isNull() ? name : QVariant(ReadingInitials::of(name.toString())));
         Sql::execPrepared(insert);
         ++m_added;
     }

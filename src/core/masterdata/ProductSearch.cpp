@@ -4,11 +4,18 @@
 
 namespace ProductSearch {
 
+const QStringList &quickColumns()
+{
+    // 拼音首字母 beside 拼音码: names are found by the initials of their readings as well.
+    static const QStringList columns = {QStringLiteral("商品编号"), QStringLiteral("条码"), QStringLiteral("名称"),
+                                        QStringLiteral("拼音码"), QStringLiteral("拼音首字母"), QStringLiteral("五笔码")};
+    return columns;
+}
+
 bool ensureIndex(const QSqlDatabase &db)
 {
     static const TrigramIndex index(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
-                                    {QStringLiteral("商品编号"), QStringLiteral("条码"), QStringLiteral("名称"),
-                                     QStringLiteral("拼音码"), QStringLiteral("五笔码")});
+                                    quickColumns());
     return index.ensure(db);
 }
 

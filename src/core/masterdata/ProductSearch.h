@@ -2,13 +2,17 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
-// A substring index over the searched columns of sp (code, barcode, name, pinyin, five-stroke),
-// so a quick input finds its product among a hundred thousand without reading them all.
+// A substring index over the searched columns of sp (code, barcode, name, both pinyin codes,
+// five-stroke), so a quick input finds its product among a hundred thousand without reading them all.
 namespace ProductSearch {
 
-// Creates the index and the triggers that keep it current when they are missing, and fills it.
-// Only on SQLite; returns whether the index is there to use.
+// The columns a quick input matches; the index covers exactly these.
+const QStringList &quickColumns();
+
+// Creates the index and the triggers that keep it current when they are missing or were made for
+// other columns, and fills it. Only on SQLite; returns whether the index is there to use.
 bool ensureIndex(const QSqlDatabase &db);
 
 // The MATCH text selecting rows whose searched columns contain text, or an empty string when the

@@ -1,6 +1,7 @@
 #include "core/masterdata/ProductTableModel.h"
 
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 
 #include <QSqlRecord>
@@ -11,7 +12,7 @@ namespace {
 const QString searchFilter = QStringLiteral(
     "EXISTS (SELECT 1 FROM product_search p WHERE sp.商品编号 LIKE p.pattern OR sp.名称 LIKE p.pattern "
     "OR sp.类别 LIKE p.pattern OR sp.规格型号 LIKE p.pattern OR sp.单位 LIKE p.pattern "
-    "OR sp.拼音码 LIKE p.pattern OR sp.五笔码 LIKE p.pattern)");
+    "OR sp.拼音码 LIKE p.pattern OR sp.拼音首字母 LIKE p.initials OR sp.五笔码 LIKE p.pattern)");
 
 } // namespace
 
@@ -22,7 +23,8 @@ ProductTableModel::ProductTableModel(const QSqlDatabase &db, QObject *parent)
     setEditStrategy(OnManualSubmit);
     connect(this, &QSqlTableModel::beforeInsert, this, &ProductTableModel::fillPinyin);
     connect(this, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &record) { fillPinyin(record); });
-    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS product_search (pattern TEXT)"));
+    // initials: the pattern, or null when the text cannot be in 拼音首字母 (LIKE null is no match, quickly).
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS product_search (pattern TEXT, initials TEXT)"));
 }
 
 void ProductTableModel::setSearchText(const QString &text)
@@ -35,8 +37,9 @@ void ProductTableModel::setSearchText(const QString &text)
         setSort(fieldIndex(QStringLiteral("商品编号")), Qt::AscendingOrder);
     } else {
         // The text is not trimmed: "%" + text + "%" as typed.
-        Sql::exec(db, QStringLiteral("INSERT INTO product_search (pattern) VALUES (:p)"),
-                  {{":p", QStringLiteral("%") + text + QStringLiteral("%")}});
+        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+        Sql::exec(db, QStringLiteral("INSERT INTO product_search (pattern, initials) VALUES (:p, :i)"),
+                  {{":p", pattern}, {":i", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}});
         setFilter(searchFilter);
         setSort(fieldIndex(QStringLiteral("编号")), Qt::AscendingOrder);
     }
@@ -51,9 +54,17 @@ bool ProductTableModel::reload()
 void ProductTableModel::fillPinyin(QSqlRecord &record)
 {
     const int name = record.indexOf(QStringLiteral("名称"));
-    const int pinyin = record.indexOf(QStringLiteral("拼音码"));
-    if (name < 0 || pinyin < 0)
+    if (name < 0)
         return;
-    record.setValue(pinyin, PinyinInitials::of(record.value(name).toString()));
-    record.setGenerated(pinyin, true);
+    const QString text = record.value(name).toString();
+    const int pinyin = record.indexOf(QStringLiteral("拼音码"));
+    if (pinyin >= 0) {
+        record.setValue(pinyin, PinyinInitials::of(text));
+        record.setGenerated(pinyin, true);
+    }
+    const int byReading = record.indexOf(QStringLiteral("拼音首字母"));
+    if (byReading >= 0) {
+        record.setValue(byReading, ReadingInitials::of(text));
+        record.setGenerated(byReading, true);
+    }
 }

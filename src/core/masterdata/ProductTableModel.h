@@ -3,7 +3,7 @@
 #include <QSqlTableModel>
 
 // The product list `sp` in batch mode: edits stay pending until submitAll(), revertAll() drops them.
-// Every row written from it gets its 拼音码 from 名称. The search text is bound through a one-row
+// Every row written from it gets its 拼音码 and 拼音首字母 from 名称. The search text is bound through a one-row
 // temporary table, so the typed text never becomes part of the SQL.
 class ProductTableModel : public QSqlTableModel
 {

@@ -3,6 +3,7 @@
 #include "core/common/AmountInWords.h"
 #include "core/common/DateTexts.h"
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/common/Rounding.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -85,9 +86,9 @@ private:
         const QStringList categories = words("五金 建材 电工 包装 饮料 日用");
         QSqlQuery insert = Sql::prepare(m_db, QStringLiteral(
             "INSERT INTO sp (商品编号, 名称, 规格型号, 单位, 类别, 条码, 进价, 特价进价, 售价, 售价2, 售价3, 售价4, 售价5, "
-            "售价6, 售价7, 售价8, 售价9, 售价10, 库存, 库存下限, 库存上限, 单位数量, 拼音码, 产地) "
+            "售价6, 售价7, 售价8, 售价9, 售价10, 库存, 库存下限, 库存上限, 单位数量, 拼音码, 拼音首字母, 产地) "
             "VALUES (:code, :name, :spec, :unit, :cat, :bar, :cost, :special, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, "
-            ":p10, :stock, :low, :high, :pieces, :py, :origin)"));
+            ":p10, :stock, :low, :high, :pieces, :py, :pyr, :origin)"));
         const QStringList origins = words("广东佛山 浙江温州 江苏苏州 山东临沂 河北邯郸 福建泉州");
         for (int i = 1; i <= m_scale.products; ++i) {
             Product p;
@@ -122,6 +123,7 @@ private:
             insert.bindValue(QStringLiteral(":high"), 400.0);
             insert.bindValue(QStringLiteral(":pieces"), double(uniform(1, 4) * 6));
             insert.bindValue(QStringLiteral(":py"), PinyinInitials::of(p.name));
+            insert.bindValue(QStringLiteral(":pyr"), ReadingInitials::of(p.name));
             insert.bindValue(QStringLiteral(":origin"), pick(origins));
             Sql::execPrepared(insert);
             m_products.append(p);
@@ -138,13 +140,15 @@ private:
         const QStringList surnames = words("王 李 张 刘 陈 杨 黄 赵 吴 周");
         QVector<int> regionIds;
         for (const QString &region : regions) {
-            QSqlQuery q = Sql::exec(m_db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音) VALUES (0, :n, :py)"),
-                                    {{":n", region}, {":py", PinyinInitials::of(region)}});
+            QSqlQuery q = Sql::exec(m_db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音, 拼音首字母) "
+                                                          "VALUES (0, :n, :py, :pyr)"),
+                                    {{":n", region}, {":py", PinyinInitials::of(region)}, {":pyr", ReadingInitials::of(region)}});
             regionIds.append(q.lastInsertId().toInt());
         }
         QSqlQuery insert = Sql::prepare(m_db, QStringLiteral(
-            "INSERT INTO cust (fatherid, 客户编号, 客户名称, 送货地址, 联系人, 联系电话, 手机, 拼音, 上欠金额, 客户价格, 公司名称, "
-            "是否打印单价, 收款方式) VALUES (:father, :code, :name, :addr, :person, :tel, :mobile, :py, 0, :level, :firm, 0, :pay)"));
+            "INSERT INTO cust (fatherid, 客户编号, 客户名称, 送货地址, 联系人, 联系电话, 手机, 拼音, 拼音首字母, 上欠金额, 客户价格, "
+            "公司名称, 是否打印单价, 收款方式) VALUES (:father, :code, :name, :addr, :person, :tel, :mobile, :py, :pyr, 0, :level, "
+            ":firm, 0, :pay)"));
         const QStringList payments = words("现金 月结 银行转账");
         QVector<int> ids;
         QSet<QString> usedNames;
@@ -167,6 +171,7 @@ private:
             insert.bindValue(QStringLiteral(":tel"), QStringLiteral("0%1-%2").arg(uniform(20, 799)).arg(uniform(10000000, 89999999)));
             insert.bindValue(QStringLiteral(":mobile"), QStringLiteral("13%1").arg(uniform(100000000, 999999999)));
             insert.bindValue(QStringLiteral(":py"), PinyinInitials::of(c.name));
+            insert.bindValue(QStringLiteral(":pyr"), ReadingInitials::of(c.name));
             insert.bindValue(QStringLiteral(":level"), c.priceLevel);
             insert.bindValue(QStringLiteral(":firm"), QStringLiteral("公司名称1"));
             insert.bindValue(QStringLiteral(":pay"), pick(payments));

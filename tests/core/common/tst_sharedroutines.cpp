@@ -3,6 +3,7 @@
 #include "core/common/DateTexts.h"
 #include "core/common/Numbering.h"
 #include "core/common/PinyinInitials.h"
+#include "core/common/ReadingInitials.h"
 #include "core/common/Rounding.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
@@ -10,6 +11,29 @@
 #include "support/TempDatabase.h"
 
 #include <QtTest>
+
+#include <iconv.h>
+
+namespace {
+
+// The character of a two-byte GB2312 code, decoded by iconv, as the routine reads it.
+QString fromGb2312(unsigned code)
+{
+    iconv_t cd = iconv_open("UTF-8", "GB2312");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    char in[2] = {char(code >> 8), char(code & 0xFF)};
+    char out[8];
+    char *inPtr = in;
+    char *outPtr = out;
+    size_t inLeft = 2;
+    size_t outLeft = sizeof out;
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && inLeft == 0;
+    iconv_close(cd);
+    return ok ? QString::fromUtf8(out, int(sizeof out - outLeft)) : QString();
+}
+
+} // namespace
 
 class TestSharedRoutines : public QObject
 {
@@ -94,6 +118,82 @@ private slots:
         QFETCH(uint, code);
         QFETCH(QString, letter);
         QCOMPARE(QString(PinyinInitials::initialOfGbkCode(code)), letter);
+    }
+
+    // Initials by each character's most common reading, in the routine's shape.
+    void readingInitials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("level-2 and other GBK characters") << "鑫淼喆琪" << "xmzq";
+        QTest::newRow("x/y boundary") << "学雪" << "xx";
+        QTest::newRow("level-1 as the routine") << "红苹果汁500ml" << "hpgz500ml";
+        QTest::newRow("latin case kept") << "ABC啊def" << "ABCadef";
+        QTest::newRow("full-width sign blank") << "螺丝，M6" << "ls M6";
+        QTest::newRow("most common reading") << "重量快乐" << "zlkl";
+        QTest::newRow("compatibility ideograph") << QString(QChar(0xF92C)) << "l"; // 郎
+        QTest::newRow("beyond the BMP") << QString::fromUcs4(U"\U00020000x") << "hx";
+        QTest::newRow("no reading blank") << "😀x" << " x";
+        QTest::newRow("empty") << "" << "";
+    }
+    void readingInitials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(ReadingInitials::of(name), initials);
+    }
+
+    // Only ASCII text can stand in initials, so searches leave them out for other text.
+    void readingInitialsCanContain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("can");
+        QTest::newRow("letters") << "xhpj" << true;
+        QTest::newRow("wildcards and digits") << "x%_5" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Chinese") << "雪花" << false;
+        QTest::newRow("mixed") << "x花" << false;
+        QTest::newRow("full-width letter") << "ｘ" << false;
+    }
+    void readingInitialsCanContain()
+    {
+        QFETCH(QString, text);
+        QTEST(ReadingInitials::canContain(text), "can");
+        // Whatever of() makes is ASCII, for any name.
+        QVERIFY(ReadingInitials::canContain(ReadingInitials::of(text + QStringLiteral("鑫😀ｘ"))));
+    }
+
+    // Where the routine is wrong or blank, the readings give the initial: the characters of
+    // D1A1–D1B8 read x (the routine sends them to y), and every level-2 character has a letter.
+    void readingInitialsWhereTheRoutineFails()
+    {
+        QStringList wrong;
+        int band = 0;
+        for (unsigned code = 0xD1A1; code <= 0xD1B8; ++code) {
+            const QString character = fromGb2312(code);
+            QCOMPARE(PinyinInitials::of(character), QStringLiteral("y"));
+            if (ReadingInitials::of(character) != QLatin1String("x"))
+                wrong << character;
+            ++band;
+        }
+        QCOMPARE(band, 24);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+
+        int levelTwo = 0;
+        for (unsigned row = 0xD8; row <= 0xF7; ++row) {
+            for (unsigned cell = 0xA1; cell <= 0xFE; ++cell) {
+                const QString character = fromGb2312(row << 8 | cell);
+                if (character.isEmpty())
+                    continue; // unassigned code
+                ++levelTwo;
+                QCOMPARE(PinyinInitials::of(character), QStringLiteral(" "));
+                const QString initial = ReadingInitials::of(character);
+                if (initial.size() != 1 || initial.at(0) < u'a' || initial.at(0) > u'z')
+                    wrong << character;
+            }
+        }
+        QCOMPARE(levelTwo, 3008); // GB2312 level 2
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
     }
 
     void rounding_data()

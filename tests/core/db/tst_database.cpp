@@ -3,6 +3,9 @@
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/db/TrigramIndex.h"
+#include "core/delivery/QuickInput.h"
+#include "core/masterdata/ProductSearch.h"
 #include "support/TempDatabase.h"
 
 #include <QCryptographicHash>
@@ -202,6 +205,74 @@ private slots:
         QCOMPARE(Sql::scalar(reopened, QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), 500);
         reopened = QSqlDatabase();
         Database::close(QStringLiteral("reopened"));
+    }
+
+    // A file of version 1 gains 拼音首字母 filled from the names it holds, keeps every row and value,
+    // and its product index, made over five columns then, is rebuilt over the new column once.
+    void upgradeFromVersionOneAddsReadingInitials()
+    {
+        QTemporaryDir dir;
+        const auto count = [](const QSqlDatabase &db, const char *table) {
+            return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))).toInt();
+        };
+        int products = 0;
+        int customers = 0;
+        {
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v1"));
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 拼音码, 库存) VALUES ('K1', '鑫源螺丝', ' yls', 7), "
+                                         "('K2', NULL, NULL, 1)"));
+            Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音, 上欠金额) VALUES (0, '雪花啤酒', 'yhpj', 500)"));
+            Sql::exec(db, QStringLiteral("INSERT INTO gys (名称) VALUES ('淼淼水产')"));
+            // The shape of version 1: no such column, and the index the quick input made then.
+            for (const char *table : {"cust", "sp", "gys"})
+                Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
+            const TrigramIndex oldIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
+                                        {QStringLiteral("商品编号"), QStringLiteral("条码"), QStringLiteral("名称"),
+                                         QStringLiteral("拼音码"), QStringLiteral("五笔码")});
+            QVERIFY(oldIndex.ensure(db));
+            Sql::exec(db, QStringLiteral("PRAGMA user_version = 1"));
+            products = count(db, "sp");
+            customers = count(db, "cust");
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("v1"));
+        }
+        QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v2"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Schema::version);
+        QCOMPARE(count(db, "sp"), products);
+        QCOMPARE(count(db, "cust"), customers);
+        const auto row = [&db](const QString &sql) {
+            QSqlQuery q = Sql::exec(db, sql);
+            QStringList values;
+            if (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            }
+            return values.join(u'|');
+        };
+        QCOMPARE(row(QStringLiteral("SELECT 拼音首字母, 拼音码, 库存 FROM sp WHERE 商品编号 = 'K1'")), QStringLiteral("xyls| yls|7"));
+        QCOMPARE(row(QStringLiteral("SELECT 拼音首字母, 库存 FROM sp WHERE 商品编号 = 'K2'")), QStringLiteral("<null>|1"));
+        QCOMPARE(row(QStringLiteral("SELECT 拼音首字母, 拼音, 上欠金额 FROM cust WHERE 客户名称 = '雪花啤酒'")),
+                 QStringLiteral("xhpj|yhpj|500"));
+        QCOMPARE(row(QStringLiteral("SELECT 拼音首字母 FROM gys")), QStringLiteral("mmsc"));
+        // New and upgraded files have the same columns in the same order.
+        TempDatabase fresh(QStringLiteral("fresh"));
+        for (const char *table : {"cust", "sp", "gys"}) {
+            const QString name = QString::fromUtf8(table);
+            QCOMPARE(row(QStringLiteral("SELECT GROUP_CONCAT(name) FROM pragma_table_info('%1')").arg(name)),
+                     Sql::scalar(fresh.db(), QStringLiteral("SELECT GROUP_CONCAT(name) FROM pragma_table_info('%1')").arg(name))
+                         .toString());
+        }
+
+        // The quick input finds the product by the new column, through the rebuilt index.
+        const auto found = QuickInput::find(db, QStringLiteral("xyls"), QStringLiteral("售价1"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().code, QStringLiteral("K1"));
+        // Once rebuilt, the index is left alone.
+        const int schemaVersion = Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt();
+        QVERIFY(ProductSearch::ensureIndex(db));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("v2"));
     }
 
     void transactionGuardRollsBackUnlessCommitted()

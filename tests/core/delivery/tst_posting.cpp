@@ -347,12 +347,13 @@ private slots:
         QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
         QTEST(value(db, QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), "products");
         if (append) {
-            QSqlQuery p = Sql::exec(db, QStringLiteral("SELECT 名称, 售价, 类别, 客户名称, 拼音码 FROM sp WHERE 商品编号 = 'N9'"));
+            QSqlQuery p = Sql::exec(db, QStringLiteral("SELECT 名称, 售价, 类别, 客户名称, 拼音码, 拼音首字母 FROM sp WHERE 商品编号 = 'N9'"));
             QVERIFY(p.next());
             QCOMPARE(p.value(1).toDouble(), 7.5);
             QCOMPARE(p.value(2).toString(), QStringLiteral("杯"));
             QCOMPARE(p.value(3).toString(), kCustomer);
             QCOMPARE(p.value(4).toString(), QStringLiteral("xksb500ml"));
+            QCOMPARE(p.value(5).toString(), QStringLiteral("xksb500ml"));
             // Appended once, found again by its trimmed code next time.
             addLine(db, m_psid, kCustomer, QStringLiteral("N9"), 1, 7.5);
             Posting::print(db, request(QStringLiteral("2024050008")));

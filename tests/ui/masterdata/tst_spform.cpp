@@ -306,9 +306,11 @@ void TestSpForm::newUserRound()
     QVERIFY(finished.wait(20000));
     QCOMPARE(form.products()->rowCount(), 3);
 
-    // Imported rows have no initials until they are edited in the grid.
+    // Imported rows are found by the initials of their readings at once; 拼音码 itself stays empty
+    // until they are edited in the grid.
     form.searchEdit()->setText(QStringLiteral("hpgz"));
-    QCOMPARE(form.products()->rowCount(), 0);
+    QCOMPARE(form.products()->rowCount(), 1);
+    QVERIFY(form.products()->record(0).value(QStringLiteral("拼音码")).isNull());
     form.searchEdit()->setText(QStringLiteral("红苹果"));
     QCOMPARE(form.products()->rowCount(), 1);
     form.grid()->setCurrentSourceRow(0, QStringLiteral("售价"));
@@ -320,6 +322,7 @@ void TestSpForm::newUserRound()
     form.searchEdit()->setText(QStringLiteral("hpgz"));
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->record(0).value(QStringLiteral("售价")).toDouble(), 4.25);
+    QCOMPARE(model->record(0).value(QStringLiteral("拼音码")).toString(), QStringLiteral("hpgz"));
 
     click(&form, "ext");
     const SheetTable sheet = SheetFileReader::readBlocking(form.lastExportPath(), QString());
