@@ -89,6 +89,14 @@ QString checkContent(const QString &path)
     return reason;
 }
 
+void configure(const QSqlDatabase &db)
+{
+    // A note that was printed must survive a power cut: full sync on every commit.
+    Sql::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    Sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
 QSqlDatabase openConnection(const QString &path, const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -100,10 +108,7 @@ QSqlDatabase openConnection(const QString &path, const QString &connectionName)
         QSqlDatabase::removeDatabase(connectionName);
         throw CoreError(refusal(path, QStringLiteral("文件无法打开（%1）").arg(error)));
     }
-    // A note that was printed must survive a power cut: full sync on every commit.
-    Sql::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
-    Sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+    configure(db);
     return db;
 }
 
@@ -169,6 +174,14 @@ QSqlDatabase open(const QString &programFolder, const QString &connectionName)
     QSqlDatabase db = openConnection(path, connectionName);
     Schema::upgrade(db);
     return db;
+}
+
+void reopen(QSqlDatabase &db)
+{
+    if (!db.open())
+        throw CoreError(refusal(db.databaseName(), QStringLiteral("文件无法打开（%1）").arg(db.lastError().text())));
+    configure(db);
+    Schema::upgrade(db);
 }
 
 void close(const QString &connectionName)

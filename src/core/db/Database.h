@@ -21,4 +21,7 @@ QString checkExisting(const QString &path);
 
 void close(const QString &connectionName = defaultConnection);
 
+// Opens a connection closed for a file swap (restore) again, set up as at start.
+void reopen(QSqlDatabase &db);
+
 } // namespace Database
