@@ -15,7 +15,7 @@ namespace {
 
 QSqlDatabase benchDb()
 {
-    static const QString folder = BenchDatabase::copyTo(QDir::tempPath() + QStringLiteral("/qinghe-bench-posting"));
+    static const QString folder = BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("posting")));
     static QSqlDatabase db = [] {
         QSqlDatabase opened = Database::open(folder, QStringLiteral("bench-posting"));
         ProductSearch::ensureIndex(opened);

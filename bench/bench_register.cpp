@@ -18,7 +18,7 @@ namespace {
 
 QSqlDatabase openDatabase()
 {
-    QSqlDatabase db = Database::open(BenchDatabase::copyTo(QDir::tempPath() + "/qinghe-bench-register"),
+    QSqlDatabase db = Database::open(BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("register"))),
                                      QStringLiteral("bench-register"));
     // The cached database may have been generated before an index was added or widened.
     for (const QString &statement : Schema::statements()) {
