@@ -2,6 +2,7 @@
 
 #include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
@@ -49,6 +50,7 @@ void create(const QSqlDatabase &db)
         Sql::exec(db, statement);
     DefaultRows::insert(db);
     fillReadingInitials(db);
+    ScaleIndexes::add(db);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
@@ -63,6 +65,8 @@ void upgrade(const QSqlDatabase &db)
           QStringLiteral("ALTER TABLE sp ADD COLUMN 拼音首字母 TEXT"),
           QStringLiteral("ALTER TABLE gys ADD COLUMN 拼音首字母 TEXT")},
          fillReadingInitials},
+        // 3: register indexes in list order, per-customer note totals, short-text product index.
+        {{}, ScaleIndexes::add},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)

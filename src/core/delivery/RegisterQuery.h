@@ -45,6 +45,11 @@ struct Totals
 
 // Footer sums of everything a query lists, from one aggregate statement.
 Totals totals(const QSqlDatabase &db, const BoundSql &listQuery);
+// The statement totals() runs: COUNT, SUM(总金额), SUM(本次收款).
+BoundSql totalsStatement(const QSqlDatabase &db, const BoundSql &listQuery);
+
+// rows of a list from offset on, in its order; a list with keys picks the page among its keys first.
+BoundSql page(const BoundSql &list, int offset, int rows);
 
 QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement);
 

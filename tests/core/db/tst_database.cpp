@@ -29,6 +29,23 @@ private:
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
+    // The shape of version 2: none of what version 3 adds, the two narrower indexes it replaced.
+    static void toVersionTwo(const QSqlDatabase &db)
+    {
+        for (const char *trigger : {"shd_customer_totals_insert", "shd_customer_totals_delete", "shd_customer_totals_update",
+                                    "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update"})
+            Sql::exec(db, QStringLiteral("DROP TRIGGER %1").arg(QString::fromUtf8(trigger)));
+        for (const char *table : {"shd_customer_totals", "sp_short_search"})
+            Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
+        for (const char *index : {"ix_shd_customer_number", "ix_shd_customer_date", "ix_shd_date_number"})
+            Sql::exec(db, QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(index)));
+        for (const QString &statement : Schema::statements()) {
+            if (statement.startsWith(QStringLiteral("CREATE INDEX ix_shd_11 "))
+                || statement.startsWith(QStringLiteral("CREATE INDEX ix_shd_12 ")))
+                Sql::exec(db, statement);
+        }
+    }
+
 private slots:
     void createsEveryTableAndDefaultRows()
     {
@@ -224,6 +241,7 @@ private slots:
             Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音, 上欠金额) VALUES (0, '雪花啤酒', 'yhpj', 500)"));
             Sql::exec(db, QStringLiteral("INSERT INTO gys (名称) VALUES ('淼淼水产')"));
             // The shape of version 1: no such column, and the index the quick input made then.
+            toVersionTwo(db);
             for (const char *table : {"cust", "sp", "gys"})
                 Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
             const TrigramIndex oldIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
@@ -273,6 +291,86 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
         db = QSqlDatabase();
         Database::close(QStringLiteral("v2"));
+    }
+
+    // A file of version 2 (the release before the register's indexes) gains them when opened: the
+    // indexes in list order, the per-customer totals filled from its notes, the short-piece product
+    // index filled from its products, all kept current afterwards.
+    void upgradeFromVersionTwoAddsScaleIndexes()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v2"));
+            toVersionTwo(db);
+            Sql::exec(db, QStringLiteral("PRAGMA user_version = 2"));
+            // Rows written by version 2.
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 总金额, 本次收款, 日期2) VALUES "
+                                         "('A1', '甲公司', 10, 1, '2024-01-01'), ('A2', '甲公司', 20, NULL, '2024-01-02'), "
+                                         "('A3', '乙商行', 5, 5, '2024-01-03'), ('A4', NULL, 7, 0, '2024-01-04')"));
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 拼音码, 售价) VALUES ('K1', '雪花啤酒', 'xhpj', 3), "
+                                         "('K2', '青梅', 'qm', 2)"));
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("v2"));
+        }
+        QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v3"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Schema::version);
+        const auto objects = [&db](const QString &type) {
+            QStringList names;
+            QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = :t AND name NOT LIKE "
+                                                       "'sqlite_%' ORDER BY name"),
+                                    {{":t", type}});
+            while (q.next())
+                names << q.value(0).toString();
+            return names;
+        };
+        // Upgraded and new files hold the same indexes, tables and triggers.
+        TempDatabase fresh(QStringLiteral("fresh"));
+        for (const QString &type : {QStringLiteral("index"), QStringLiteral("table"), QStringLiteral("trigger")}) {
+            QStringList expected;
+            QSqlQuery q = Sql::exec(fresh.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = :t AND name NOT "
+                                                               "LIKE 'sqlite_%' ORDER BY name"),
+                                    {{":t", type}});
+            while (q.next())
+                expected << q.value(0).toString();
+            QCOMPARE(objects(type), expected);
+        }
+        QVERIFY(objects(QStringLiteral("index")).contains(QStringLiteral("ix_shd_customer_number")));
+        QVERIFY(!objects(QStringLiteral("index")).contains(QStringLiteral("ix_shd_11")));
+
+        const auto totals = [&db] {
+            QStringList rows;
+            QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT 客户名称, 单数, 总金额, 本次收款 FROM shd_customer_totals "
+                                                       "ORDER BY 客户名称"));
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).toString(), q.value(3).toString());
+            return rows.join(QStringLiteral("; "));
+        };
+        QCOMPARE(totals(), QStringLiteral("乙商行 1 5 5; 甲公司 2 30 1"));
+        Sql::exec(db, QStringLiteral("DELETE FROM shd WHERE 送货单号 = 'A1'"));
+        QCOMPARE(totals(), QStringLiteral("乙商行 1 5 5; 甲公司 1 20 0"));
+
+        const auto codes = [&db](const QString &text) {
+            QStringList list;
+            for (const QuickInput::Match &match : QuickInput::find(db, text, QStringLiteral("售价1"), 5))
+                list << match.code;
+            return list;
+        };
+        const std::optional<BoundSql> statement = QuickInput::findStatement(db, QStringLiteral("青"), QStringLiteral("售价1"));
+        QVERIFY(statement && statement->sql.contains(QStringLiteral("sp_short_search MATCH")));
+        QCOMPARE(codes(QStringLiteral("青")), QStringList{QStringLiteral("K2")});
+        QCOMPARE(codes(QStringLiteral("XH")), QStringList{QStringLiteral("K1")});
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '青岛啤酒' WHERE 商品编号 = 'K1'"));
+        QCOMPARE(codes(QStringLiteral("青")), (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+
+        // Opening again finds nothing to do.
+        const int schemaVersion = Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt();
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("v3"));
+        db = Database::open(dir.path(), QStringLiteral("again"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("again"));
     }
 
     void transactionGuardRollsBackUnlessCommitted()

@@ -1,0 +1,138 @@
+#include "core/db/ScaleIndexes.h"
+
+#include "core/db/Sql.h"
+
+namespace ScaleIndexes {
+
+namespace {
+
+void addRegisterIndexes(const QSqlDatabase &db)
+{
+    // A customer's notes come out of these already in the order the register lists them, so the
+    // first page of a customer with a hundred thousand notes reads two hundred of them.
+    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_customer_number ON shd (客户名称, 送货单号)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_customer_date ON shd (客户名称, 日期, 送货单号)"));
+    // A date range picks its numbers from the index alone; only the rows shown are read.
+    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_date_number ON shd (日期2, 送货单号)"));
+    // The narrower indexes these begin with would only cost space and writes.
+    Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_11"));
+    Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_12"));
+}
+
+void addCustomerTotals(const QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (客户名称 TEXT NOT NULL PRIMARY KEY, 单数 INTEGER NOT NULL, "
+                                 "总金额 REAL NOT NULL, 本次收款 REAL NOT NULL) WITHOUT ROWID")
+                      .arg(customerTotals));
+    // Notes without a customer name (null) have no row: no customer filter can match them.
+    const auto add = [](const char *row) {
+        return QStringLiteral("INSERT INTO %1 (客户名称, 单数, 总金额, 本次收款) "
+                              "SELECT %2.客户名称, 1, COALESCE(%2.总金额, 0), COALESCE(%2.本次收款, 0) "
+                              "WHERE %2.客户名称 IS NOT NULL "
+                              "ON CONFLICT (客户名称) DO UPDATE SET 单数 = 单数 + 1, 总金额 = 总金额 + excluded.总金额, "
+                              "本次收款 = 本次收款 + excluded.本次收款;")
+            .arg(customerTotals, QLatin1String(row));
+    };
+    // A name whose last note goes is removed, so the table lists exactly the names in use.
+    const auto remove = [](const char *row) {
+        return QStringLiteral("UPDATE %1 SET 单数 = 单数 - 1, 总金额 = 总金额 - COALESCE(%2.总金额, 0), "
+                              "本次收款 = 本次收款 - COALESCE(%2.本次收款, 0) WHERE 客户名称 = %2.客户名称; "
+                              "DELETE FROM %1 WHERE 客户名称 = %2.客户名称 AND 单数 <= 0;")
+            .arg(customerTotals, QLatin1String(row));
+    };
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON shd BEGIN %2 END")
+                      .arg(customerTotals, add("new")));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON shd BEGIN %2 END")
+                      .arg(customerTotals, remove("old")));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF 客户名称, 总金额, 本次收款 ON shd "
+                                 "BEGIN %2 %3 END")
+                      .arg(customerTotals, remove("old"), add("new")));
+    Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(customerTotals));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (客户名称, 单数, 总金额, 本次收款) "
+                                 "SELECT 客户名称, COUNT(*), COALESCE(SUM(总金额), 0), COALESCE(SUM(本次收款), 0) "
+                                 "FROM shd WHERE 客户名称 IS NOT NULL GROUP BY 客户名称")
+                      .arg(customerTotals));
+}
+
+// Every piece of two characters from each position of value (the last piece is one character),
+// separated by blanks: a text of one or two characters lies in the value exactly when it begins one
+// of them. json_each over a list as long as the value numbers the positions; triggers allow no
+// recursive query.
+QString piecesOf(const QString &value)
+{
+    return QStringLiteral("COALESCE((SELECT group_concat(substr(%1, key + 1, 2), ' ') FROM json_each('[' || "
+                          "substr(replace(hex(zeroblob(length(%1))), '00', ',0'), 2) || ']')), '')")
+        .arg(value);
+}
+
+QString documentOf(const char *row)
+{
+    QStringList pieces;
+    for (const QString &column : shortSearchColumns())
+        pieces << piecesOf(QLatin1String(row) + u'.' + column);
+    return pieces.join(QStringLiteral(" || ' ' || "));
+}
+
+void addShortProductSearch(const QSqlDatabase &db)
+{
+    // Contentless: only the pieces are kept; a removal hands back the row's old pieces. The tokenizer
+    // folds case (beyond ASCII, so it may offer more rows than LIKE, never fewer).
+    Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(pieces, content='', columnsize=0, "
+                                 "detail='none', prefix='1', tokenize='unicode61 remove_diacritics 0')")
+                      .arg(shortProductSearch));
+    const QString insert = QStringLiteral("INSERT INTO %1 (rowid, pieces) VALUES (new.编号, %2);")
+                               .arg(shortProductSearch, documentOf("new"));
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, pieces) VALUES ('delete', old.编号, %2);")
+                               .arg(shortProductSearch, documentOf("old"));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON sp BEGIN %2 END")
+                      .arg(shortProductSearch, insert));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON sp BEGIN %2 END")
+                      .arg(shortProductSearch, remove));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF 编号, %2 ON sp BEGIN %3 %4 END")
+                      .arg(shortProductSearch, shortSearchColumns().join(QStringLiteral(", ")), remove, insert));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(shortProductSearch));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT 编号, %2 FROM sp")
+                      .arg(shortProductSearch, documentOf("sp")));
+}
+
+// Characters the tokenizer certainly keeps whole (ASCII letters and digits, the CJK ideographs of the
+// basic plane); any other text is left to the plain scan.
+bool indexable(char32_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+           || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+} // namespace
+
+const QStringList &shortSearchColumns()
+{
+    // The quick input's columns; a column added there needs a new schema step rebuilding the index.
+    static const QStringList columns = {QStringLiteral("商品编号"), QStringLiteral("条码"), QStringLiteral("名称"),
+                                        QStringLiteral("拼音码"), QStringLiteral("拼音首字母"), QStringLiteral("五笔码")};
+    return columns;
+}
+
+void add(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    addRegisterIndexes(db);
+    addCustomerTotals(db);
+    addShortProductSearch(db);
+}
+
+QString shortMatch(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (characters.isEmpty() || characters.size() > 2)
+        return {};
+    for (const uint c : characters) {
+        if (!indexable(c))
+            return {};
+    }
+    // Two characters are one whole piece; one character begins one.
+    return characters.size() == 2 ? u'"' + text + u'"' : u'"' + text + QStringLiteral("\"*");
+}
+
+} // namespace ScaleIndexes
