@@ -9,9 +9,13 @@
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
+#include "core/delivery/RegisterQuery.h"
+#include "core/masterdata/ProductSearch.h"
 #include "core/sample/SampleData.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QString>
@@ -44,24 +48,69 @@ inline QString folder()
                                   .arg(Schema::version);
 }
 
-// Working copies of different scales never overwrite each other.
+// A working copy's folder of this run alone (other runs, of other scales or builds, may go on beside
+// it), removed when the run ends.
 inline QString workFolder(const QString &name)
 {
-    return QDir::tempPath() + QStringLiteral("/qinghe-bench-") + name + (large() ? QStringLiteral("-large") : QString());
+    const QString dir = QDir::tempPath() + QStringLiteral("/qinghe-bench-") + name
+                        + (large() ? QStringLiteral("-large") : QString())
+                        + QStringLiteral("-%1").arg(QCoreApplication::applicationPid());
+    static QStringList made;
+    if (made.isEmpty())
+        std::atexit([] {
+            for (const QString &folder : std::as_const(made))
+                QDir(folder).removeRecursively();
+        });
+    made << dir;
+    return dir;
 }
 
-// Makes sure the generated database exists; returns its program folder.
+// The folder of an older schema version's database of the same scale, when one was generated.
+inline QString olderFolder()
+{
+    if (!qEnvironmentVariable("QINGHE_BENCH_DIR").isEmpty())
+        return {};
+    for (int version = Schema::version - 1; version >= 1; --version) {
+        const QString dir = QDir::tempPath()
+                            + (large() ? QStringLiteral("/qinghe-bench-large-v%1") : QStringLiteral("/qinghe-bench-v%1"))
+                                  .arg(version);
+        if (QFile::exists(dir + QStringLiteral("/generated.ok")))
+            return dir;
+    }
+    return {};
+}
+
+// Makes sure the generated database exists; returns its program folder. A database of an older
+// schema version is upgraded rather than generated again (the same rows, and the upgrade's time shown).
 inline QString ensure()
 {
     const QString dir = folder();
     const QString done = dir + QStringLiteral("/generated.ok");
     if (!QFile::exists(done)) {
         QDir(dir).removeRecursively();
-        std::fprintf(stderr, "Generating the benchmark database in %s (%s)...\n", qPrintable(dir),
-                     large() ? "several minutes" : "about half a minute");
+        const QString older = olderFolder();
+        QElapsedTimer timer;
+        timer.start();
         {
-            QSqlDatabase db = Database::open(dir, QStringLiteral("bench-generate"));
-            SampleData::generate(db, scale());
+            QSqlDatabase db;
+            if (!older.isEmpty()) {
+                std::fprintf(stderr, "Upgrading a copy of %s into %s...\n", qPrintable(older), qPrintable(dir));
+                QDir().mkpath(dir);
+                QFile::copy(Database::filePath(older), Database::filePath(dir));
+                timer.restart();
+                db = Database::open(dir, QStringLiteral("bench-generate"));
+                std::fprintf(stderr, "upgraded in %.1f s\n", timer.elapsed() / 1000.0);
+            } else {
+                std::fprintf(stderr, "Generating the benchmark database in %s (%s)...\n", qPrintable(dir),
+                             large() ? "several minutes" : "about half a minute");
+                db = Database::open(dir, QStringLiteral("bench-generate"));
+                SampleData::generate(db, scale());
+            }
+            // The substring indexes the register and the quick input build on first use, built once here.
+            timer.restart();
+            RegisterQuery::ensureIndexes(db);
+            ProductSearch::ensureIndex(db);
+            std::fprintf(stderr, "search indexes built in %.1f s\n", timer.elapsed() / 1000.0);
             Sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             Sql::exec(db, QStringLiteral("ANALYZE"));
         }
