@@ -65,34 +65,37 @@ QString piecesOf(const QString &value)
         .arg(value);
 }
 
-QString documentOf(const char *row)
+QString documentOf(const QStringList &columns, const QString &row)
 {
     QStringList pieces;
-    for (const QString &column : shortSearchColumns())
-        pieces << piecesOf(QLatin1String(row) + u'.' + column);
+    for (const QString &column : columns)
+        pieces << piecesOf(row + u'.' + column);
     return pieces.join(QStringLiteral(" || ' ' || "));
 }
 
-void addShortProductSearch(const QSqlDatabase &db)
+// A short-piece index over columns of table (key: its INTEGER PRIMARY KEY), kept by triggers.
+void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &table, const QString &key,
+                    const QStringList &columns)
 {
     // Contentless: only the pieces are kept; a removal hands back the row's old pieces. The tokenizer
     // folds case (beyond ASCII, so it may offer more rows than LIKE, never fewer).
     Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(pieces, content='', columnsize=0, "
                                  "detail='none', prefix='1', tokenize='unicode61 remove_diacritics 0')")
-                      .arg(shortProductSearch));
-    const QString insert = QStringLiteral("INSERT INTO %1 (rowid, pieces) VALUES (new.编号, %2);")
-                               .arg(shortProductSearch, documentOf("new"));
-    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, pieces) VALUES ('delete', old.编号, %2);")
-                               .arg(shortProductSearch, documentOf("old"));
-    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON sp BEGIN %2 END")
-                      .arg(shortProductSearch, insert));
-    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON sp BEGIN %2 END")
-                      .arg(shortProductSearch, remove));
-    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF 编号, %2 ON sp BEGIN %3 %4 END")
-                      .arg(shortProductSearch, shortSearchColumns().join(QStringLiteral(", ")), remove, insert));
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(shortProductSearch));
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT 编号, %2 FROM sp")
-                      .arg(shortProductSearch, documentOf("sp")));
+                      .arg(name));
+    const QString insert = QStringLiteral("INSERT INTO %1 (rowid, pieces) VALUES (new.%2, %3);")
+                               .arg(name, key, documentOf(columns, QStringLiteral("new")));
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, pieces) VALUES ('delete', old.%2, %3);")
+                               .arg(name, key, documentOf(columns, QStringLiteral("old")));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON %2 BEGIN %3 END")
+                      .arg(name, table, insert));
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON %2 BEGIN %3 END")
+                      .arg(name, table, remove));
+    // Only edits of the indexed columns touch the index; stock, marks and amounts do not.
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
+                      .arg(name, key, columns.join(QStringLiteral(", ")), table, remove, insert));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(name));
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT %2, %3 FROM %4")
+                      .arg(name, key, documentOf(columns, table), table));
 }
 
 // Characters the tokenizer certainly keeps whole (ASCII letters and digits, the CJK ideographs of the
@@ -113,13 +116,24 @@ const QStringList &shortSearchColumns()
     return columns;
 }
 
+const QStringList &shortNoteColumns()
+{
+    // The register's free-text columns; a column added there needs a new schema step rebuilding the index.
+    static const QStringList columns = {
+        QStringLiteral("日期"),     QStringLiteral("送货单号"), QStringLiteral("客户名称"), QStringLiteral("状态"),
+        QStringLiteral("签回人员"), QStringLiteral("送货车牌"), QStringLiteral("送货地址"), QStringLiteral("联系电话"),
+        QStringLiteral("开单人员"), QStringLiteral("业务员"),   QStringLiteral("录入人员"), QStringLiteral("备注")};
+    return columns;
+}
+
 void add(const QSqlDatabase &db)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return;
     addRegisterIndexes(db);
     addCustomerTotals(db);
-    addShortProductSearch(db);
+    addShortSearch(db, shortProductSearch, QStringLiteral("sp"), QStringLiteral("编号"), shortSearchColumns());
+    addShortSearch(db, shortNoteSearch, QStringLiteral("shd"), QStringLiteral("psid"), shortNoteColumns());
 }
 
 QString shortMatch(const QString &text)

@@ -6,8 +6,8 @@
 
 // What keeps the register and the quick input quick at a million notes: indexes that serve the
 // register's customer and date filters in number order, per-customer note totals for its footer,
-// and an index of the one- and two-character pieces of the quick-input columns of sp. SQLite only;
-// the tables follow every change through triggers.
+// and indexes of the one- and two-character pieces of the quick-input columns of sp and of the
+// register's free-text columns of shd. SQLite only; the tables follow every change through triggers.
 namespace ScaleIndexes {
 
 // The schema step: creates whatever is missing and fills it from the rows already there. Runs inside
@@ -22,8 +22,12 @@ inline const QString customerTotals = QStringLiteral("shd_customer_totals");
 inline const QString shortProductSearch = QStringLiteral("sp_short_search");
 const QStringList &shortSearchColumns();
 
-// The MATCH text selecting the products whose indexed columns may contain text (one or two
-// characters), or an empty string when the short index cannot answer for it.
+// The same over the register's twelve free-text columns of shd.
+inline const QString shortNoteSearch = QStringLiteral("shd_short_search");
+const QStringList &shortNoteColumns();
+
+// The MATCH text selecting the rows whose indexed columns may contain text (one or two characters),
+// or an empty string when a short index cannot answer for it.
 QString shortMatch(const QString &text);
 
 } // namespace ScaleIndexes

@@ -99,6 +99,16 @@ bool hasCustomerTotals(const QSqlDatabase &db)
                 .isNull();
 }
 
+bool fewerShortMatchesThan(const QSqlDatabase &db, const QString &piece, int limit)
+{
+    const QVariant found = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH :piece "
+                                                          "LIMIT %2)")
+                                               .arg(ScaleIndexes::shortNoteSearch)
+                                               .arg(limit),
+                                       {{":piece", piece}});
+    return found.toInt() < limit;
+}
+
 // The count and sums of the notes of the names the condition picks out of the per-customer totals.
 std::shared_ptr<const BoundSql> customerSums(const QString &condition, const QString &param, const QVariant &value)
 {
@@ -138,6 +148,14 @@ std::shared_ptr<const BoundSql> summarySums(const RegisterFilter &filter)
 }
 
 } // namespace
+
+QStringList freeTextColumns()
+{
+    QStringList names;
+    for (const Column &column : searchColumns())
+        names << column.name;
+    return names;
+}
 
 bool ensureIndexes(const QSqlDatabase &db)
 {
@@ -206,9 +224,15 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
         // The index narrows to the candidate notes; the LIKE tests keep exactly the rows of the plain scan.
         // A text in thousands of notes is found sooner by the ordered scan, which stops at the first page.
         const QString phrase = indexedPhrase(noteIndex(), filter.freeText, db);
+        const QString piece = phrase.isEmpty() && hasCustomerTotals(db) ? ScaleIndexes::shortMatch(filter.freeText)
+                                                                         : QString();
         if (!phrase.isEmpty() && noteIndex().fewerMatchesThan(db, phrase, 5000)) {
             parts << QStringLiteral("(psid IN (%1))").arg(noteIndex().keysMatching(QStringLiteral(":ft")));
             clause.bind(QStringLiteral(":ft"), phrase);
+        } else if (!piece.isEmpty() && fewerShortMatchesThan(db, piece, 5000)) {
+            // One or two characters: the index of short pieces, on the same terms.
+            parts << QStringLiteral("(psid IN (SELECT rowid FROM %1 WHERE %1 MATCH :fp))").arg(ScaleIndexes::shortNoteSearch);
+            clause.bind(QStringLiteral(":fp"), piece);
         }
         parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }

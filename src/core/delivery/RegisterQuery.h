@@ -13,6 +13,9 @@ namespace RegisterQuery {
 // captions address that grid's columns by position); prefix qualifies each name.
 QString noteColumns(const QString &prefix = QString());
 
+// The twelve columns the free text is looked for in, in the panel's order.
+QStringList freeTextColumns();
+
 // Notes matching the panel, newest number first (no row limit; the list loads in pages).
 // With a SQLite db the free text goes through the substring index; without one, a plain LIKE scan.
 BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());

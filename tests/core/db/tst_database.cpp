@@ -33,9 +33,10 @@ private:
     static void toVersionTwo(const QSqlDatabase &db)
     {
         for (const char *trigger : {"shd_customer_totals_insert", "shd_customer_totals_delete", "shd_customer_totals_update",
-                                    "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update"})
+                                    "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update",
+                                    "shd_short_search_insert", "shd_short_search_delete", "shd_short_search_update"})
             Sql::exec(db, QStringLiteral("DROP TRIGGER %1").arg(QString::fromUtf8(trigger)));
-        for (const char *table : {"shd_customer_totals", "sp_short_search"})
+        for (const char *table : {"shd_customer_totals", "sp_short_search", "shd_short_search"})
             Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
         for (const char *index : {"ix_shd_customer_number", "ix_shd_customer_date", "ix_shd_date_number"})
             Sql::exec(db, QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(index)));

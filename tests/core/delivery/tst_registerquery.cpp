@@ -1,3 +1,4 @@
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteListModel.h"
@@ -252,6 +253,12 @@ private slots:
         f = {};
         f.freeText = "宏达五金";
         QTest::newRow("free text") << f << "SCAN shd_search VIRTUAL TABLE" << "SCAN shd_search VIRTUAL TABLE";
+        f.freeText = "宏达";
+        QTest::newRow("free text, two characters") << f << "SCAN shd_short_search VIRTUAL TABLE"
+                                                   << "SCAN shd_short_search VIRTUAL TABLE";
+        f.freeText = "宏";
+        QTest::newRow("free text, one character") << f << "SCAN shd_short_search VIRTUAL TABLE"
+                                                  << "SCAN shd_short_search VIRTUAL TABLE";
         // A status matches thousands of notes: walking the numbers finds a page at once. Its sums read
         // every note and are worked out away from the list.
         f = {};
@@ -342,7 +349,10 @@ private slots:
         QTest::newRow("chinese, three characters") << "甲公司" << QStringList{"S003", "S001"} << QStringList{};
         QTest::newRow("latin, other case") << "aBc" << QStringList{"S003"} << QStringList{};
         QTest::newRow("line name, other case") << "a1名" << QStringList{} << QStringList{"S002", "S002", "S001"};
-        QTest::newRow("two characters fall back") << "张三" << QStringList{"S002"} << QStringList{};
+        QTest::newRow("two characters") << "张三" << QStringList{"S002"} << QStringList{};
+        QTest::newRow("one character") << "甲" << QStringList{"S003", "S001"} << QStringList{};
+        QTest::newRow("two letters, other case") << "bC" << QStringList{"S003"} << QStringList{};
+        QTest::newRow("two characters, a line's") << "B1" << QStringList{} << QStringList{"S001"};
         QTest::newRow("wildcard falls back") << "1名%" << QStringList{}
                                              << QStringList{"S003", "S002", "S002", "S001", "S001"};
         QTest::newRow("underscore falls back") << "粤_1" << QStringList{"S001"} << QStringList{};
@@ -361,9 +371,10 @@ private slots:
         filter.freeText = text;
         const BoundSql indexed = RegisterQuery::filter(filter, db);
         const BoundSql indexedLines = RegisterQuery::productSearch(text, db);
-        // The index serves exactly the texts it can narrow down; the rest take the LIKE scan.
+        // The indexes serve exactly the texts they can narrow down; the rest take the LIKE scan. Notes
+        // have an index of short pieces as well; lines have none.
         const bool usable = text.size() >= 3 && !text.contains('%') && !text.contains('_');
-        QCOMPARE(indexed.sql.contains("MATCH"), usable);
+        QCOMPARE(indexed.sql.contains("MATCH"), usable || !ScaleIndexes::shortMatch(text).isEmpty());
         QCOMPARE(indexedLines.sql.contains("MATCH"), usable);
 
         QCOMPARE(numbers(db, RegisterQuery::filter(filter)), notes);
@@ -371,6 +382,42 @@ private slots:
         QCOMPARE(RegisterQuery::totals(db, indexed).notes, notes.size());
         QCOMPARE(numbers(db, RegisterQuery::productSearch(text)), lines);
         QCOMPARE(numbers(db, indexedLines), lines);
+    }
+
+    // Every text of one or two characters in the notes finds through the index exactly the notes
+    // the plain scan finds, before and after the notes change.
+    void shortTextsListWhatThePlainScanLists()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QCOMPARE(ScaleIndexes::shortNoteColumns(), RegisterQuery::freeTextColumns());
+        const auto compareAll = [&] {
+            QSet<QString> texts = {"无有", "Q", "9z"};
+            QSqlQuery rows = Sql::exec(db, "SELECT * FROM shd");
+            while (rows.next()) {
+                for (const QString &column : RegisterQuery::freeTextColumns()) {
+                    const QString value = rows.value(column).toString();
+                    for (int i = 0; i < value.size(); ++i)
+                        texts << value.mid(i, 1) << value.mid(i, 2) << value.mid(i, 2).toLower();
+                }
+            }
+            for (const QString &text : std::as_const(texts)) {
+                RegisterFilter filter;
+                filter.freeText = text;
+                const BoundSql indexed = RegisterQuery::filter(filter, db);
+                QVERIFY2(indexed.sql.contains("shd_short_search MATCH") == !ScaleIndexes::shortMatch(text).isEmpty(),
+                         qPrintable(text));
+                QCOMPARE(numbers(db, indexed), numbers(db, RegisterQuery::filter(filter)));
+                QCOMPARE(RegisterQuery::totals(db, indexed).notes, RegisterQuery::totals(db, RegisterQuery::filter(filter)).notes);
+            }
+        };
+        compareAll();
+        Sql::exec(db, "UPDATE shd SET 备注 = '改过 xyz', 送货车牌 = NULL WHERE 送货单号 = 'S001'");
+        Sql::exec(db, "UPDATE shd SET 总金额 = 1 WHERE 送货单号 = 'S002'");
+        Sql::exec(db, "DELETE FROM shd WHERE 送货单号 = 'S004'");
+        note(db, "S005", "丁公司", "未打印", {}, {{"联系电话", "0769-888"}});
+        compareAll();
     }
 
     void indexFollowsNotesWrittenAfterItExists()
