@@ -65,11 +65,9 @@ inline QString workFolder(const QString &name)
     return dir;
 }
 
-// The folder of an older schema version's database of the same scale, when one was generated.
+// The default folder of an older schema version's database of the same scale, when one was generated.
 inline QString olderFolder()
 {
-    if (!qEnvironmentVariable("QINGHE_BENCH_DIR").isEmpty())
-        return {};
     for (int version = Schema::version - 1; version >= 1; --version) {
         const QString dir = QDir::tempPath()
                             + (large() ? QStringLiteral("/qinghe-bench-large-v%1") : QStringLiteral("/qinghe-bench-v%1"))

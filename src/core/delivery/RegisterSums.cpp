@@ -59,7 +59,7 @@ RegisterSums::RegisterSums(const QSqlDatabase &db, QObject *parent)
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("register sums"));
-    m_thread.start(QThread::LowPriority);
+    m_thread.start();
 }
 
 RegisterSums::~RegisterSums()
