@@ -91,6 +91,7 @@ RegisterFilter filterFor(int kind)
         filter.customer = s.customer;
         filter.customerPicked = true;
         break;
+    case 13: filter.freeText = QStringLiteral("无有"); break;
     default: break;
     }
     return filter;
@@ -99,7 +100,7 @@ RegisterFilter filterFor(int kind)
 const char *filterNames[] = {"none", "customer", "rare customer", "status 已签回", "free text",
                              "free text without match", "last 30 days", "old year + customer", "vehicle",
                              "free text: rare customer", "free text: common name ending", "customer picked",
-                             "old year + customer picked"};
+                             "old year + customer picked", "free text, two characters without match"};
 
 void firstRowsOfFilter(benchmark::State &state)
 {
@@ -112,7 +113,7 @@ void firstRowsOfFilter(benchmark::State &state)
     }
     state.counters["rows"] = list.rowCount();
 }
-BENCHMARK(firstRowsOfFilter)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstRowsOfFilter)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 void footerSums(benchmark::State &state)
 {
@@ -123,7 +124,7 @@ void footerSums(benchmark::State &state)
         benchmark::DoNotOptimize(totals = RegisterQuery::totals(database(), query));
     state.counters["notes"] = totals.notes;
 }
-BENCHMARK(footerSums)->Arg(0)->Arg(1)->Arg(11)->Arg(4)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(footerSums)->Arg(0)->Arg(1)->Arg(11)->Arg(4)->Arg(13)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The footer as the register shows it: the time until the sums arrive, and (CPU) what the list's
 // own thread spends meanwhile.
