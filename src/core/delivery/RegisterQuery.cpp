@@ -149,6 +149,18 @@ std::shared_ptr<const BoundSql> summarySums(const RegisterFilter &filter)
 
 } // namespace
 
+QStringList customerNames(const QSqlDatabase &db)
+{
+    const QString sql = hasCustomerTotals(db)
+                            ? QStringLiteral("SELECT 客户名称 FROM %1 ORDER BY 客户名称").arg(ScaleIndexes::customerTotals)
+                            : QStringLiteral("SELECT DISTINCT 客户名称 FROM shd WHERE 客户名称 IS NOT NULL ORDER BY 客户名称");
+    QStringList names;
+    QSqlQuery query = Sql::exec(db, sql);
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 QStringList freeTextColumns()
 {
     QStringList names;

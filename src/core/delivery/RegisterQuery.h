@@ -13,6 +13,10 @@ namespace RegisterQuery {
 // captions address that grid's columns by position); prefix qualifies each name.
 QString noteColumns(const QString &prefix = QString());
 
+// The customer list of the query panel: every customer name the notes carry, sorted. Read from the
+// per-customer totals where the file keeps them, instead of going through every note.
+QStringList customerNames(const QSqlDatabase &db);
+
 // The twelve columns the free text is looked for in, in the panel's order.
 QStringList freeTextColumns();
 

@@ -322,6 +322,13 @@ private slots:
         QCOMPARE(keptTotals(db), recomputedTotals(db));
         QVERIFY(!keptTotals(db).contains("丙厂"));
         QVERIFY(!keptTotals(db).contains("戊公司"));
+        // The panel's customer list is the names the notes carry, as read from every note.
+        QStringList distinct;
+        QSqlQuery names = Sql::exec(db, "SELECT DISTINCT 客户名称 FROM shd WHERE 客户名称 IS NOT NULL ORDER BY 客户名称");
+        while (names.next())
+            distinct << names.value(0).toString();
+        QCOMPARE(RegisterQuery::customerNames(db), distinct);
+        QVERIFY(distinct.contains(""));
         {
             // A rolled-back change leaves the totals as they were.
             TransactionGuard guard(db);
