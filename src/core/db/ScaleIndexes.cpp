@@ -96,6 +96,8 @@ void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(name));
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT %2, %3 FROM %4")
                       .arg(name, key, documentOf(columns, table), table));
+    // One merged segment: left as the fill wrote it, every later insert would pay for merging it.
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(name));
 }
 
 // Characters the tokenizer certainly keeps whole (ASCII letters and digits, the CJK ideographs of the
