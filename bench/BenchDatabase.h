@@ -108,6 +108,10 @@ inline QString ensure()
             timer.restart();
             RegisterQuery::ensureIndexes(db);
             ProductSearch::ensureIndex(db);
+            // Merged as they end up after a while of use; fresh from a rebuild, the first notes posted
+            // would pay for merging them and the figures would depend on the order of the benchmarks.
+            for (const char *index : {"shd_search", "shdsp_search", "sp_search"})
+                Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(QLatin1String(index)));
             std::fprintf(stderr, "search indexes built in %.1f s\n", timer.elapsed() / 1000.0);
             Sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             Sql::exec(db, QStringLiteral("ANALYZE"));
