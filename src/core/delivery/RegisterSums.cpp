@@ -6,45 +6,63 @@
 #include <QSqlDriver>
 #include <QUuid>
 
+#include <mutex>
+
 #include <sqlite3.h>
 
-// Lives on the sums thread; its connection is made, used and closed there.
+// Lives on the sums thread. Each request opens its own connection there and closes it after, so a
+// file replaced meanwhile (a restore) is read afresh and no read lingers on the file.
 class RegisterSumsWorker : public QObject
 {
 public:
     explicit RegisterSumsWorker(QString path) : m_path(std::move(path)) {}
 
-    ~RegisterSumsWorker() override
+    RegisterQuery::Totals totals(const BoundSql &listQuery)
     {
-        handle = nullptr;
-        if (m_name.isEmpty())
-            return;
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    QSqlDatabase connection()
-    {
-        if (m_name.isEmpty()) {
-            m_name = QStringLiteral("sums-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        const QString name = QStringLiteral("sums-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        RegisterQuery::Totals result;
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(m_path);
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-            if (!db.open())
-                throw CoreError(QStringLiteral("无法打开数据库"));
-            const QVariant native = db.driver()->handle();
-            if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
-                handle = *static_cast<sqlite3 *const *>(native.constData());
+            if (db.open()) {
+                const QVariant native = db.driver()->handle();
+                if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
+                    setRunning(*static_cast<sqlite3 *const *>(native.constData()));
+                try {
+                    result = RegisterQuery::totals(db, listQuery);
+                    ok = true;
+                } catch (const CoreError &) {
+                }
+                setRunning(nullptr);
+            }
+            db.close();
         }
-        return QSqlDatabase::database(m_name, false);
+        QSqlDatabase::removeDatabase(name);
+        if (!ok)
+            throw CoreError(QStringLiteral("无法读取数据库"));
+        return result;
     }
 
-    // Read by the caller's thread to stop a statement that is no longer wanted.
-    std::atomic<sqlite3 *> handle{nullptr};
+    // From the caller's thread: stops the statement running now, if any.
+    void interrupt()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running)
+            sqlite3_interrupt(m_running);
+    }
 
 private:
+    void setRunning(sqlite3 *handle)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = handle;
+    }
+
     QString m_path;
-    QString m_name;
+    std::mutex m_mutex;
+    sqlite3 *m_running = nullptr;
 };
 
 RegisterSums::RegisterSums(const QSqlDatabase &db, QObject *parent)
@@ -67,8 +85,7 @@ RegisterSums::~RegisterSums()
     if (!m_worker)
         return;
     ++m_generation;
-    if (sqlite3 *running = m_worker->handle.load())
-        sqlite3_interrupt(running);
+    m_worker->interrupt();
     m_thread.quit();
     m_thread.wait();
 }
@@ -77,11 +94,9 @@ std::optional<RegisterQuery::Totals> RegisterSums::request(const BoundSql &listQ
 {
     const int generation = ++m_generation;
     m_query = listQuery;
-    if (m_pending && m_worker) {
-        // The older sums are no longer wanted: stop their statement rather than wait for it.
-        if (sqlite3 *running = m_worker->handle.load())
-            sqlite3_interrupt(running);
-    }
+    // The older sums are no longer wanted: stop their statement rather than wait for it.
+    if (m_pending && m_worker)
+        m_worker->interrupt();
     m_pending = false;
     if (!m_worker || listQuery.sums)
         return RegisterQuery::totals(m_db, listQuery);
@@ -95,7 +110,7 @@ std::optional<RegisterQuery::Totals> RegisterSums::request(const BoundSql &listQ
         RegisterQuery::Totals totals;
         bool ok = true;
         try {
-            totals = RegisterQuery::totals(worker->connection(), listQuery);
+            totals = worker->totals(listQuery);
         } catch (const CoreError &) {
             ok = false;
         }
