@@ -262,11 +262,10 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
         parts << QStringLiteral("(%1 LIKE %2)").arg(column, param);
         clause.bind(param, like(text));
     };
-    if (filter.customer.isEmpty()) {
-    } else if (filter.customerPicked) {
+    if (filter.customerPicked && !filter.customer.isEmpty()) {
         parts << QStringLiteral("(客户名称 = :skh)");
         clause.bind(QStringLiteral(":skh"), filter.customer);
-    } else if (hasCustomerTotals(db)) {
+    } else if (!filter.customer.isEmpty() && hasCustomerTotals(db)) {
         // Every note's customer is among the names in use: testing the names instead of the notes keeps
         // the LIKE and lets the index fetch just the notes of the names that match.
         parts << QStringLiteral("(客户名称 IN (SELECT 客户名称 FROM %1 WHERE 客户名称 LIKE :skh))")
@@ -282,8 +281,7 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
     optional(filter.salesman, QStringLiteral("业务员"), QStringLiteral(":syw"));
     optional(filter.payment, QStringLiteral("收款方式"), QStringLiteral(":sk"));
 
-    // Only a customer filter or none at all: every note of the names is listed.
-    clause.sql = parts.isEmpty() ? QStringLiteral("(1 = 1)") : parts.join(QStringLiteral(" AND "));
+    clause.sql = parts.join(QStringLiteral(" AND "));
     return clause;
 }
 
