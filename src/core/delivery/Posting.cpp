@@ -65,10 +65,13 @@ QVariant optionalValue(const std::optional<double> &value)
 QSet<QString> storedCodes(const QSqlDatabase &db, const QList<QVariantMap> &lines)
 {
     QStringList codes;
+    QSet<QString> seen;
     for (const QVariantMap &line : lines) {
         const QString code = line.value(QStringLiteral("商品编号")).toString().trimmed();
-        if (!code.isEmpty() && !codes.contains(code))
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
             codes << code;
+        }
     }
     QSet<QString> stored;
     // A few hundred values per statement stay within every engine's limit on bound values.
