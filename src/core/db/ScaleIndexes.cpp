@@ -2,6 +2,10 @@
 
 #include "core/db/Sql.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace ScaleIndexes {
 
 namespace {
@@ -73,6 +77,53 @@ QString documentOf(const QStringList &columns, const QString &row)
     return pieces.join(QStringLiteral(" || ' ' || "));
 }
 
+// The pieces the SQL above gives for one value, made here: for a million notes this is many times
+// quicker than the engine's. The same pieces either way, so a trigger later removes exactly them.
+QString piecesHere(const QString &value)
+{
+    // length() counts characters up to the first NUL.
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    const QList<uint> characters = (nul < 0 ? value : value.left(nul)).toUcs4();
+    const auto *data = reinterpret_cast<const char32_t *>(characters.constData());
+    QStringList pieces;
+    pieces.reserve(characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        pieces << QString::fromUcs4(data + i, std::min<qsizetype>(2, characters.size() - i));
+    return pieces.join(u' ');
+}
+
+// Fills the index from the rows already there. A value stored as a BLOB, which SQL cuts by bytes,
+// is left to the engine's own expression.
+void fillShortSearch(const QSqlDatabase &db, const QString &name, const QString &table, const QString &key,
+                     const QStringList &columns)
+{
+    QStringList blobTests;
+    for (const QString &column : columns)
+        blobTests << QStringLiteral("typeof(%1) = 'blob'").arg(column);
+    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                                       .arg(key, columns.join(QStringLiteral(", ")),
+                                            blobTests.join(QStringLiteral(" OR ")), table));
+    QSqlQuery insert = Sql::prepare(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) VALUES (:key, :pieces)").arg(name));
+    QSqlQuery insertByEngine = Sql::prepare(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT %2, %3 FROM %4 "
+                                                               "WHERE %2 = :key")
+                                                    .arg(name, key, documentOf(columns, table), table));
+    const int width = int(columns.size());
+    QStringList pieces;
+    while (rows.next()) {
+        if (rows.value(width + 1).toBool()) {
+            insertByEngine.bindValue(QStringLiteral(":key"), rows.value(0));
+            Sql::execPrepared(insertByEngine);
+            continue;
+        }
+        pieces.clear();
+        for (int i = 1; i <= width; ++i)
+            pieces << (rows.isNull(i) ? QString() : piecesHere(rows.value(i).toString()));
+        insert.bindValue(QStringLiteral(":key"), rows.value(0));
+        insert.bindValue(QStringLiteral(":pieces"), pieces.join(u' '));
+        Sql::execPrepared(insert);
+    }
+}
+
 // A short-piece index over columns of table (key: its INTEGER PRIMARY KEY), kept by triggers.
 void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &table, const QString &key,
                     const QStringList &columns)
@@ -94,8 +145,7 @@ void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &
     Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
                       .arg(name, key, columns.join(QStringLiteral(", ")), table, remove, insert));
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(name));
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (rowid, pieces) SELECT %2, %3 FROM %4")
-                      .arg(name, key, documentOf(columns, table), table));
+    fillShortSearch(db, name, table, key, columns);
     // One merged segment: left as the fill wrote it, every later insert would pay for merging it.
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(name));
 }

@@ -1,5 +1,6 @@
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -310,6 +311,8 @@ private slots:
                                          "('A3', '乙商行', 5, 5, '2024-01-03'), ('A4', NULL, 7, 0, '2024-01-04')"));
             Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 拼音码, 售价) VALUES ('K1', '雪花啤酒', 'xhpj', 3), "
                                          "('K2', '青梅', 'qm', 2)"));
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 备注, 送货地址) VALUES ('A5', '丙厂', '独特货𠀋', "
+                                         "'上海'), ('A6', '丙厂', CAST('奇异' AS BLOB), NULL)"));
             db = QSqlDatabase();
             Database::close(QStringLiteral("v2"));
         }
@@ -347,9 +350,52 @@ private slots:
                                                           q.value(2).toString(), q.value(3).toString());
             return rows.join(QStringLiteral("; "));
         };
-        QCOMPARE(totals(), QStringLiteral("乙商行 1 5 5; 甲公司 2 30 1"));
+        QCOMPARE(totals(), QStringLiteral("丙厂 2 0 0; 乙商行 1 5 5; 甲公司 2 30 1"));
         Sql::exec(db, QStringLiteral("DELETE FROM shd WHERE 送货单号 = 'A1'"));
-        QCOMPARE(totals(), QStringLiteral("乙商行 1 5 5; 甲公司 1 20 0"));
+        QCOMPARE(totals(), QStringLiteral("丙厂 2 0 0; 乙商行 1 5 5; 甲公司 1 20 0"));
+
+        // The pieces the upgrade filled in are exactly those the triggers take out again.
+        Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE temp.note_pieces USING fts5vocab(main, shd_short_search, 'row')"));
+        Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE temp.product_pieces USING fts5vocab(main, sp_short_search, 'row')"));
+        const auto rowsWith = [&db](const char *vocabulary, const QString &piece) {
+            return Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(doc), 0) FROM temp.%1 WHERE term = :t")
+                                       .arg(QString::fromUtf8(vocabulary)),
+                               {{":t", piece}})
+                .toInt();
+        };
+        for (const QString &piece : {QStringLiteral("独特"), QStringLiteral("货𠀋"), QStringLiteral("𠀋"), QStringLiteral("上海"),
+                                     QStringLiteral("a5")})
+            QVERIFY2(rowsWith("note_pieces", piece) == 1, qPrintable(piece));
+        Sql::exec(db, QStringLiteral("UPDATE shd SET 备注 = '别的', 送货单号 = 'B5' WHERE 送货单号 = 'A5'"));
+        Sql::exec(db, QStringLiteral("DELETE FROM shd WHERE 送货单号 = 'A6'"));
+        for (const QString &piece : {QStringLiteral("独特"), QStringLiteral("货𠀋"), QStringLiteral("𠀋"), QStringLiteral("a5")})
+            QVERIFY2(rowsWith("note_pieces", piece) == 0, qPrintable(piece));
+        QCOMPARE(rowsWith("note_pieces", QStringLiteral("上海")), 1);
+        QCOMPARE(rowsWith("note_pieces", QStringLiteral("b5")), 1);
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("雪花")), 1);
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '啤酒', 拼音码 = 'pj' WHERE 商品编号 = 'K1'"));
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("雪花")), 0);
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("xh")), 0);
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '雪花啤酒', 拼音码 = 'xhpj' WHERE 商品编号 = 'K1'"));
+        // What the triggers left (the text note changed, the one stored as a BLOB gone) is what filling
+        // afresh from today's rows gives.
+        const auto vocabulary = [&db] {
+            QStringList terms;
+            for (const char *table : {"note_pieces", "product_pieces"}) {
+                QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT term, doc FROM temp.%1 ORDER BY term")
+                                                .arg(QString::fromUtf8(table)));
+                while (q.next())
+                    terms << q.value(0).toString() + u' ' + q.value(1).toString();
+            }
+            return terms;
+        };
+        const QStringList kept = vocabulary();
+        {
+            TransactionGuard guard(db);
+            ScaleIndexes::add(db);
+            guard.commit();
+        }
+        QCOMPARE(vocabulary(), kept);
 
         const auto codes = [&db](const QString &text) {
             QStringList list;
