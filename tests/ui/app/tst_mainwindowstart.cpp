@@ -1,4 +1,5 @@
 #include "core/app/AppContext.h"
+#include "core/common/GridLayoutFile.h"
 #include "core/db/Sql.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The main window started as the program starts it, with the real note and register pages:
@@ -160,6 +162,38 @@ private slots:
         QCOMPARE(lines->view()->columnWidth(lines->column(QStringLiteral("名称"))), 333);
     }
 
+    // The entry grid's layout lives in the section "h" of the layout file: a file holding it (in
+    // any case, "H") is read at start, and closing writes the grid back under that same section.
+    void entryGridLayoutUnderItsSection()
+    {
+        const QString ini = m_context->filePath(GridLayoutFile::fileName());
+        auto widthOfName = [](const GridLayout &layout) {
+            for (const GridLayout::Column &column : layout.columns) {
+                if (column.field == QStringLiteral("名称"))
+                    return column.width;
+            }
+            return -1;
+        };
+        {
+            auto window = startWindow();
+            GridLayout layout = entryPage(window.get())->grid()->columnLayout();
+            for (GridLayout::Column &column : layout.columns) {
+                if (column.field == QStringLiteral("名称"))
+                    column.width = 277;
+            }
+            QVERIFY(GridLayoutFile::save(ini, QStringLiteral("H"), layout));
+        }
+        auto window = startWindow();
+        DataGrid *lines = entryPage(window.get())->grid();
+        QCOMPARE(lines->view()->columnWidth(lines->column(QStringLiteral("名称"))), 277);
+        lines->setColumnWidth(QStringLiteral("名称"), 311);
+        window->close();
+        const std::optional<GridLayout> saved = GridLayoutFile::load(ini, QStringLiteral("h"));
+        QVERIFY(saved);
+        QCOMPARE(widthOfName(*saved), 311);
+        QVERIFY(!GridLayoutFile::load(ini, QStringLiteral("hgrid")));
+    }
+
     // 是否显示客户 hides the customer's details only; the note's own fields stay in view.
     void customerPanelOptionHidesOnlyTheDetails_data()
     {
@@ -191,6 +225,28 @@ private slots:
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), showCustomer ? QStringLiteral("lxr") : QStringLiteral("bdydj"));
+    }
+
+    // The customer group lays its parts out one under the other: the search box, then the tree
+    // filling the rest of the group, never drawn over the search.
+    void customerTreeSitsBelowTheSearch()
+    {
+        auto window = startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("trv"));
+        auto *search = window->findChild<QLineEdit *>(QStringLiteral("Lnode"));
+        QVERIFY(tree && search);
+        QVERIFY(tree->isVisible() && search->isVisible());
+        auto rectIn = [&](QWidget *widget) { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); };
+        const QRect treeRect = rectIn(tree);
+        const QRect searchRect = rectIn(search);
+        QVERIFY2(treeRect.top() > searchRect.bottom(),
+                 qPrintable(QStringLiteral("tree %1,%2 %3x%4; search bottom %5").arg(treeRect.x()).arg(treeRect.y())
+                                .arg(treeRect.width()).arg(treeRect.height()).arg(searchRect.bottom())));
+        // As wide as the search box, and reaching down to the foot of the group.
+        QVERIFY(treeRect.width() >= searchRect.width());
+        auto *group = window->findChild<QWidget *>(QStringLiteral("groupBar"));
+        QVERIFY(treeRect.height() > group->height() / 2);
     }
 
     // With generated numbers the clerk starts on the note page.
