@@ -47,6 +47,7 @@ protected:
 
 private:
     QPersistentModelIndex passwordCell(int row) const;
+    void writePending() const;
 
     QHash<QPersistentModelIndex, QString> m_typedPasswords; // keyed by the row's 密码 cell
 };
