@@ -355,8 +355,17 @@ void MainWindow::buildStatusBar()
     tick();
 }
 
-void MainWindow::setEntryPage(QWidget *page) { m_pages->setFixedContent(int(FixedPage::Entry), page); }
-void MainWindow::setRegisterPage(QWidget *page) { m_pages->setFixedContent(int(FixedPage::Register), page); }
+void MainWindow::setEntryPage(QWidget *page)
+{
+    m_pages->setFixedContent(int(FixedPage::Entry), page);
+    m_entryPage = page;
+}
+
+void MainWindow::setRegisterPage(QWidget *page)
+{
+    m_pages->setFixedContent(int(FixedPage::Register), page);
+    m_registerPage = page;
+}
 
 void MainWindow::setCustomerPanel(QWidget *panel)
 {
@@ -382,7 +391,10 @@ void MainWindow::saveGridLayouts() const
 void MainWindow::applyCaptions()
 {
     const ScreenCaptions &captions = m_context->captions();
-    CaptionApplier::applyHeaderLabels(this, captions);
+    for (QWidget *page : {m_entryPage.data(), m_registerPage.data()}) {
+        if (page)
+            CaptionApplier::applyHeaderLabels(page, captions);
+    }
     const QStringList units = LookupLists::pickList(m_context->db(), QStringLiteral("单位"));
     for (const auto &[grid, section, role] : m_grids) {
         if (role == GridRole::RegisterGrid)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -29,7 +30,8 @@ class QTreeWidgetItem;
 //  - modal windows: registerDialog("SprnForm" (format list in design mode), "sjbfForm",
 //    "sjbk_form", "sjhf_form", "xzcpForm" (product window with cost), "setlm_Form", "AboutForm").
 // A navigation entry whose screen is not registered stays visible but disabled.
-// The fixed pages' content: setEntryPage() ("打印送货单"), setRegisterPage() ("送货单记录");
+// The fixed pages' content: setEntryPage() ("打印送货单"), setRegisterPage() ("送货单记录"), whose
+// header labels (named as ScreenCaptions::headerFields() says) get the firm's names at start;
 // bringToFront() selects one of them. The customer group's content: setCustomerPanel().
 // Grids whose layout lives in qvjxc.ini: registerGrid() before start().
 // Screens place themselves through these calls and learn of each other's changes from the
@@ -108,6 +110,8 @@ private:
 
     AppContext *m_context;
     PageHost *m_pages;
+    QPointer<QWidget> m_entryPage;
+    QPointer<QWidget> m_registerPage;
     QToolBox *m_groupBar;
     QWidget *m_customerGroup;
     QTreeWidget *m_customerTree;
