@@ -16,7 +16,7 @@ class UserListModel : public QSqlTableModel
 public:
     explicit UserListModel(const QSqlDatabase &db, QObject *parent = nullptr);
 
-    // The password typed for row since the last save, and whether one was typed at all.
+    // The password typed for row since the last save ("" when none); stored only by save().
     void setTypedPassword(int row, const QString &typed);
     QString typedPassword(int row) const;
     bool hasPendingChanges() const;

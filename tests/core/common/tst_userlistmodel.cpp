@@ -61,6 +61,7 @@ private slots:
     // Nothing reaches the table before save(); then the whole batch does, the password as a digest.
     void saveWritesTheBatch()
     {
+        const QString before = stored();
         UserListModel model(db());
         model.select();
         set(model, rowOf(model, QStringLiteral("张三")), QStringLiteral("职务"), QStringLiteral("仓管"));
@@ -71,9 +72,8 @@ private slots:
         model.setTypedPassword(added, QStringLiteral("Ab 9"));
         QCOMPARE(model.typedPassword(added), QStringLiteral("Ab 9"));
         QVERIFY(model.hasPendingChanges());
-        const QString before = stored();
-
         QCOMPARE(stored(), before);
+
         const UserListModel::SaveResult result = model.save();
         QVERIFY(!result.refusal);
         QVERIFY(!model.hasPendingChanges());
