@@ -8,4 +8,7 @@ namespace LookupLists {
 
 QStringList entries(const QSqlDatabase &db, const QString &category);
 
+// A grid column's pick list: each name of the category once, in name order; entries without a name (null) are left out.
+QStringList pickList(const QSqlDatabase &db, const QString &category);
+
 } // namespace LookupLists
