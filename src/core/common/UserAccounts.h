@@ -19,6 +19,10 @@ struct Account
     QString right; // 权限 as stored; "管理" is compared exactly, as every rights check does
 };
 
+// The name a note is stamped with (签回人员): the logged-in user's own 用户 as stored (the typed
+// name may differ in case and blanks), or the typed name when that row is gone.
+QString stampName(const QSqlDatabase &db, const QVariant &userId, const QString &loginName);
+
 // The users of usertable as stored now.
 QList<Account> stored(const QSqlDatabase &db);
 
