@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-// The rule that keeps the program open to somebody: a change of users (delete, a new right) that
-// would leave no user with the right 管理 is refused, since only 管理 opens system and interface
-// settings and gives rights to others.
+// The users of usertable, and the rule that keeps the program open to somebody: a change of
+// users (delete, a new right) that would leave no user with the right 管理 is refused, since only
+// 管理 opens system and interface settings and gives rights to others.
 namespace UserAccounts {
 
 struct Account
