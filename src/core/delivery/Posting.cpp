@@ -9,6 +9,7 @@
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/NoteStatus.h"
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/StockMovements.h"
 #include "core/delivery/WorkingLines.h"
@@ -21,9 +22,6 @@ namespace Posting {
 namespace {
 
 enum class Mode { Print, Save };
-
-const QString statusPrinted = QStringLiteral("已打印");
-const QString statusNotPrinted = QStringLiteral("未打印");
 
 QVariantMap readCustomer(const QSqlDatabase &db, const QVariant &psid)
 {
@@ -120,7 +118,7 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
                {":bcsk", optionalValue(totals.received)},
                {":ljqk", totals.accumulated},
                {":zje", totals.delivered},
-               {":zt", mode == Mode::Print ? statusPrinted : statusNotPrinted},
+               {":zt", mode == Mode::Print ? NoteStatus::printed : NoteStatus::unprinted},
                {":dx", totals.words},
                {":rq", DateTexts::noteDate(request.date)}});
     // The working line's id lands in shdsp.id; spid follows the id order of the lines.

@@ -134,12 +134,20 @@ void Register::setStatus(qint64 psid, const QString &status, const QString &righ
     guard.commit();
 }
 
+QString Register::deleteRefusal(qint64 psid) const
+{
+    if (note(psid).status == NoteStatus::unprinted)
+        return QString();
+    return QStringLiteral("请改为未打印状态，才能删除送货单!");
+}
+
 void Register::deleteNote(qint64 psid)
 {
     TransactionGuard guard(m_db);
+    const QString refusal = deleteRefusal(psid);
+    if (!refusal.isEmpty())
+        throw CoreError(refusal);
     const Note current = note(psid);
-    if (current.status != NoteStatus::unprinted)
-        throw CoreError(QStringLiteral("请改为未打印状态，才能删除送货单!"));
     Sql::exec(m_db, QStringLiteral("DELETE FROM shd WHERE psid = :id"), {{":id", psid}});
     // Lines hang on the number: keep them while another note still holds it.
     const int sharing = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = :no"),

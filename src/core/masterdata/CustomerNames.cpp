@@ -38,6 +38,11 @@ std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::o
                   query.value(3).toString()};
 }
 
+QString nameOf(const QSqlDatabase &db, const QVariant &psid)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :id"), {{":id", psid}}).toString();
+}
+
 QString takenMessage(const Holder &holder)
 {
     return QStringLiteral("已有客户“%1”%2，客户名称不能重复，请换一个名称。").arg(holder.name.trimmed(), details(holder));

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // Other tables reach a customer by its name (working lines, notes, prices, the balance), so two
@@ -22,6 +23,9 @@ std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::o
 
 // "已有客户…": the refusal of a new or changed name, naming the customer that has it.
 QString takenMessage(const Holder &holder);
+
+// The customer's name as stored; empty when there is no such customer.
+QString nameOf(const QSqlDatabase &db, const QVariant &psid);
 
 // Throws CoreError with takenMessage when another customer has the name.
 void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);

@@ -395,7 +395,7 @@ void MainWindow::applyCaptions()
         if (page)
             CaptionApplier::applyHeaderLabels(page, captions);
     }
-    const QStringList units = LookupLists::pickList(m_context->db(), QStringLiteral("单位"));
+    const QStringList units = LookupLists::entries(m_context->db(), QStringLiteral("单位"));
     for (const auto &[grid, section, role] : m_grids) {
         if (role == GridRole::RegisterGrid)
             CaptionApplier::applyRegisterGridTitles(grid, captions);

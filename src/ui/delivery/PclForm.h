@@ -11,7 +11,7 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 
-// "批量处理": one status, delete or print for every marked note.
+// The batch screen "批量处理" (pclForm): one status, delete or print for every marked note.
 class PclForm : public QDialog
 {
     Q_OBJECT
@@ -35,9 +35,9 @@ private:
 
     AppContext *m_context;
     NoteListModel *m_notes;
-    DataGrid *m_grid;
-    QLineEdit *m_ledit;
-    QPushButton *m_pbtn;
-    QButtonGroup *m_choices;
+    DataGrid *m_noteGrid;           // pclgrid
+    QLineEdit *m_searchEdit;        // LEDIT
+    QPushButton *m_selectAllButton; // pbtn
+    QButtonGroup *m_choices;        // zt
     NoteReport::Output m_noteOutput;
 };

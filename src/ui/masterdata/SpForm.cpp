@@ -49,14 +49,6 @@ const GridColumn gridColumns[] = {
     {"颜色", nullptr, true},       {"类别", nullptr, true},      {"产地", nullptr, true},
 };
 
-QSqlTableModel *pendingTable(const QSqlDatabase &db, const QString &table, QObject *parent)
-{
-    auto *model = new QSqlTableModel(parent, db);
-    model->setTable(table);
-    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    return model;
-}
-
 } // namespace
 
 SpForm::SpForm(AppContext *context, QWidget *parent)
@@ -68,8 +60,8 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
     m_products->setSearchText({});
     m_products->select();
     // Price rows of one product have no control here; they are written with the products when pending.
-    m_supplierPrices = pendingTable(context->db(), QStringLiteral("gysdj"), this);
-    m_customerPrices = pendingTable(context->db(), QStringLiteral("khdj"), this);
+    m_supplierPrices = Products::pendingSupplierPrices(context->db(), this);
+    m_customerPrices = Products::pendingCustomerPrices(context->db(), this);
     setUpList(m_products, QStringLiteral("spgrid"), QStringLiteral("仓库管理-产品"), QStringLiteral("sp"),
               QStringLiteral("查找产品："));
     setUpColumns();
