@@ -1,6 +1,7 @@
 #include "ui/delivery/WorkingLinesMenu.h"
 
 #include "core/app/AppContext.h"
+#include "core/common/CoreError.h"
 #include "core/delivery/QuickInput.h"
 #include "core/delivery/WorkingLines.h"
 #include "ui/delivery/WorkingLinesModel.h"
@@ -51,11 +52,25 @@ bool WorkingLinesMenu::priceLevelGiven()
     return false;
 }
 
+bool WorkingLinesMenu::written(const std::function<void()> &write)
+{
+    // A refused write must reach the clerk, never unwind through the menu's event loop.
+    try {
+        write();
+        return true;
+    } catch (const CoreError &e) {
+        MessageBoxes::warning(m_grid, QStringLiteral("数据保存不成功！\n") + e.userMessage());
+        return false;
+    }
+}
+
 void WorkingLinesMenu::addLine()
 {
     if (m_lines->customerPsid().isNull())
         return;
-    const QVariant id = WorkingLines::appendBlank(m_context->db(), m_lines->customerName(), m_lines->customerPsid());
+    QVariant id;
+    if (!written([&] { id = WorkingLines::appendBlank(m_context->db(), m_lines->customerName(), m_lines->customerPsid()); }))
+        return;
     m_lines->reload();
     m_grid->setCurrentSourceRow(m_lines->rowOfLine(id), QStringLiteral("数量"));
 }
@@ -65,14 +80,14 @@ void WorkingLinesMenu::deleteLine()
     const QVariant id = m_lines->lineId(m_grid->currentSourceRow());
     if (id.isNull() || !MessageBoxes::question(m_grid, QStringLiteral("您是否确定要删除这笔记录吗?"), QStringLiteral("提示信息")))
         return;
-    WorkingLines::remove(m_context->db(), id);
-    m_lines->reload();
+    if (written([&] { WorkingLines::remove(m_context->db(), id); }))
+        m_lines->reload();
 }
 
 void WorkingLinesMenu::deleteAllLines()
 {
     if (!MessageBoxes::question(m_grid, QStringLiteral("您是否确定要删除这客户的所有送货清单记录吗?")))
         return;
-    WorkingLines::removeAll(m_context->db(), {m_lines->customerName(), m_lines->customerPsid()});
-    m_lines->reload();
+    if (written([&] { WorkingLines::removeAll(m_context->db(), {m_lines->customerName(), m_lines->customerPsid()}); }))
+        m_lines->reload();
 }

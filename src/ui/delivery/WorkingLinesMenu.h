@@ -28,6 +28,8 @@ signals:
 private:
     // A priced picker needs the level; otherwise the clerk is told why nothing opens.
     bool priceLevelGiven();
+    // Runs a write of the lines; a refusal is shown and false.
+    bool written(const std::function<void()> &write);
     void addLine();
     void deleteLine();
     void deleteAllLines();
