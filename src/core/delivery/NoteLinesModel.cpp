@@ -24,12 +24,7 @@ void NoteLinesModel::load(const QString &noteNo)
         for (int i = 0; i < record.count(); ++i)
             m_fields << record.fieldName(i);
     }
-    while (query.next()) {
-        QVariantMap row;
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.insert(m_fields.at(i), query.value(i));
-        m_rows.append(row);
-    }
+    m_rows = Sql::rowMaps(query);
     endResetModel();
 }
 
