@@ -8,24 +8,10 @@
 #include "core/delivery/ReportVariables.h"
 #include "report/ReportFormats.h"
 
-#include <QSqlRecord>
 
 namespace NoteReport {
 
 namespace {
-
-QList<QVariantMap> rows(QSqlQuery &query)
-{
-    QList<QVariantMap> result;
-    while (query.next()) {
-        QVariantMap row;
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), query.value(i));
-        result.append(row);
-    }
-    return result;
-}
 
 std::optional<double> optionalNumber(const QVariant &value)
 {
@@ -87,7 +73,7 @@ void fill(ReportDocument &document, const Posting::PrintData &data)
 Posting::PrintData storedNote(const QSqlDatabase &db, qint64 psid, const QString &formatName, const QString &loginName)
 {
     QSqlQuery headerQuery = Sql::exec(db, QStringLiteral("SELECT * FROM shd WHERE psid = :id"), {{":id", psid}});
-    const QList<QVariantMap> header = rows(headerQuery);
+    const QList<QVariantMap> header = Sql::rowMaps(headerQuery);
     if (header.isEmpty())
         throw CoreError(QStringLiteral("这张送货单已不存在。"));
     const QVariantMap note = header.first();
@@ -102,7 +88,7 @@ Posting::PrintData storedNote(const QSqlDatabase &db, qint64 psid, const QString
     Posting::PrintData data;
     data.number = note.value(QStringLiteral("送货单号")).toString();
     data.customer = note;
-    data.lines = rows(lineQuery);
+    data.lines = Sql::rowMaps(lineQuery);
 
     ReportVariables::Inputs inputs;
     inputs.origin = ReportVariables::Origin::Register;

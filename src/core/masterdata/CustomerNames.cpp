@@ -54,6 +54,15 @@ void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int>
         throw CoreError(takenMessage(*existing));
 }
 
+QStringList sortedNames(const QSqlDatabase &db)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT DISTINCT 客户名称 FROM cust WHERE 客户名称 IS NOT NULL ORDER BY 客户名称"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 QString sharedNameRefusal(const QSqlDatabase &db, int psid)
 {
     const QVariant name = Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :psid"), {{":psid", psid}});

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -29,6 +30,9 @@ QString nameOf(const QSqlDatabase &db, const QVariant &psid);
 
 // Throws CoreError with takenMessage when another customer has the name.
 void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);
+
+// Every customer name once, sorted, for a name box to choose from.
+QStringList sortedNames(const QSqlDatabase &db);
 
 // Refusal for an existing customer whose name another customer shares (data from before names
 // were checked): nothing may be posted until one of them is renamed. Empty when the name is its own.

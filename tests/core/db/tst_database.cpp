@@ -275,6 +275,27 @@ private slots:
         Database::close(QStringLiteral("v2"));
     }
 
+    // Rows read by column name: every column of the statement, nulls kept as nulls, row after row.
+    void rowsReadAsMaps()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 库存) VALUES ('K1', '螺丝', 7), ('K2', NULL, 1)"));
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT 商品编号, 名称, 库存 FROM sp ORDER BY 商品编号"));
+        const QList<QVariantMap> maps = Sql::rowMaps(rows);
+        QCOMPARE(maps.size(), 2);
+        QCOMPARE(maps.at(0).keys(), (QStringList{QStringLiteral("名称"), QStringLiteral("商品编号"), QStringLiteral("库存")}));
+        QCOMPARE(maps.at(0).value(QStringLiteral("名称")).toString(), QStringLiteral("螺丝"));
+        QCOMPARE(maps.at(0).value(QStringLiteral("库存")).toDouble(), 7.0);
+        QVERIFY(maps.at(1).contains(QStringLiteral("名称")));
+        QVERIFY(maps.at(1).value(QStringLiteral("名称")).isNull());
+        QCOMPARE(maps.at(1).value(QStringLiteral("商品编号")).toString(), QStringLiteral("K2"));
+
+        QSqlQuery one = Sql::exec(db, QStringLiteral("SELECT 商品编号 AS code FROM sp WHERE 库存 = 1"));
+        QVERIFY(one.next());
+        QCOMPARE(Sql::rowMap(one), (QVariantMap{{QStringLiteral("code"), QStringLiteral("K2")}}));
+    }
+
     void transactionGuardRollsBackUnlessCommitted()
     {
         TempDatabase temp;
