@@ -39,6 +39,10 @@ signals:
     void customerSelected(const QVariant &psid);
     void linesChanged();
     void notesChanged();
+    // A restore is about to swap the database file: screens write what they hold and let go of it.
+    void databaseReplacing();
+    // The connection now works on restored data: screens load afresh.
+    void databaseReplaced();
 
 private:
     QSqlDatabase m_db;

@@ -42,6 +42,11 @@ void install(MainWindow *window, AppContext *context)
         panel->rebuild();
     });
     QObject::connect(window, &MainWindow::dateRefreshed, page, &EntryPage::setDate);
+    QObject::connect(context, &AppContext::databaseReplaced, panel, [panel, page] {
+        page->refreshNumber();
+        panel->rebuild();
+        page->setCustomer(panel->selectedPsid());
+    });
     QObject::connect(panel, &CustomerTreePanel::customerSelected, page, &EntryPage::setCustomer);
     QObject::connect(panel, &CustomerTreePanel::customerSearched, page, [page](const QVariant &psid) { page->setCustomer(psid); });
     QObject::connect(panel, &CustomerTreePanel::customerClicked, window, [window, page, context](const QVariant &psid) {

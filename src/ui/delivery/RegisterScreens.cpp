@@ -1,5 +1,6 @@
 #include "ui/delivery/RegisterScreens.h"
 
+#include "core/app/AppContext.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PageHost.h"
 #include "ui/delivery/EntryPage.h"
@@ -14,6 +15,7 @@ void install(MainWindow *window, AppContext *context)
     window->setRegisterPage(page);
     window->registerGrid(page->notesGrid(), QStringLiteral("shd"), MainWindow::GridRole::RegisterGrid);
     window->registerGrid(page->linesGrid(), QStringLiteral("cp"), MainWindow::GridRole::RegisterLineGrid);
+    QObject::connect(context, &AppContext::databaseReplaced, page, &RegisterPage::reload);
 
     // "复制送货单" fills the working lines of the customer shown on the entry page, which then comes to the front.
     if (auto *entry = window->findChild<EntryPage *>()) {
