@@ -9,6 +9,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/PageHost.h"
 #include "ui/delivery/DeliveryScreens.h"
+#include "ui/delivery/EntryPage.h"
 #include "ui/delivery/RegisterPage.h"
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
@@ -407,6 +408,10 @@ private slots:
         tree->setCurrentItem(first);
         emit panel->customerClicked(panel->selectedPsid());
         QTRY_COMPARE(registerPage->notes()->rowCount(), 4);
+        // The entry page works on a customer the backup does not know.
+        tree->setCurrentItem(tree->findItems(QStringLiteral("乙公司"), Qt::MatchExactly).first());
+        auto *entryPage = window->findChild<EntryPage *>();
+        QCOMPARE(entryPage->customerName(), QStringLiteral("乙公司"));
         QVERIFY(window->openScreen(QStringLiteral("SpForm")));
         const int pagesBefore = window->pages()->count();
 
@@ -419,6 +424,9 @@ private slots:
         namesAfter.removeOne(QStringLiteral("乙公司"));
         QCOMPARE(treeNames(tree), namesAfter);
         QCOMPARE(registerPage->notes()->rowCount(), 3);
+        QVERIFY(tree->currentItem());
+        QCOMPARE(entryPage->customerName(), tree->currentItem()->text(0));
+        QVERIFY(entryPage->customerName() != QStringLiteral("乙公司"));
         QCOMPARE(window->pages()->count(), pagesBefore - 1);
         QVERIFY(!window->pages()->openScreen(QStringLiteral("SpForm")));
         // Pages opened afresh read the restored data.
