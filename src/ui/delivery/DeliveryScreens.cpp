@@ -43,8 +43,10 @@ void install(MainWindow *window, AppContext *context)
     });
     QObject::connect(window, &MainWindow::dateRefreshed, page, &EntryPage::setDate);
     QObject::connect(context, &AppContext::databaseReplaced, panel, [panel, page] {
+        const QVariant customer = panel->selectedPsid();
         page->refreshNumber();
         panel->rebuild();
+        panel->selectCustomer(customer); // kept when the restored data still has it
         page->setCustomer(panel->selectedPsid());
     });
     QObject::connect(panel, &CustomerTreePanel::customerSelected, page, &EntryPage::setCustomer);

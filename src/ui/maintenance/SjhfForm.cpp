@@ -101,7 +101,7 @@ void SjhfForm::chooseFile()
     const QString start = m_file->text().isEmpty() ? m_context->programFolder() : QFileInfo(m_file->text()).path();
     // The kept file of an earlier restore (trfp.mdb.恢复前-…) is offered too, to undo that restore.
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), start,
-                                                      QStringLiteral("备份文件 (trfp.mdb trfp.mdb.*);;所有文件 (*)"));
+                                                      QStringLiteral("备份文件 (trfp.mdb trfp.mdb.恢复前-*);;所有文件 (*)"));
     m_file->setText(QDir::toNativeSeparators(file));
 }
 
@@ -140,7 +140,6 @@ bool SjhfForm::restore()
     }
     setBusy(false);
     emit m_context->databaseReplaced();
-    m_lastTime->setText(Backup::lastBackupText(Backup::last(m_context->db())));
     m_kept->setText(QStringLiteral("恢复前的数据已保存为：%1\n（恢复这个文件即可撤销这次恢复）").arg(QDir::toNativeSeparators(m_keptFile)));
     m_kept->show();
     MessageBoxes::information(this, QStringLiteral("数据恢复完毕!"));

@@ -431,6 +431,16 @@ private slots:
         QVERIFY(!window->pages()->openScreen(QStringLiteral("SpForm")));
         // Pages opened afresh read the restored data.
         QVERIFY(window->openScreen(QStringLiteral("SpForm")));
+
+        // Undone: the customer chosen meanwhile stays chosen, the other one is back.
+        tree->setCurrentItem(tree->findItems(QStringLiteral("甲公司"), Qt::MatchExactly).first());
+        QVERIFY(tree->topLevelItem(0)->text(0) != QStringLiteral("甲公司"));
+        child<QLineEdit>(&form, "fbk_edit")->setText(form.keptFile());
+        QVERIFY(form.restore());
+        QCOMPARE(treeNames(tree), namesBefore);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("甲公司"));
+        QCOMPARE(entryPage->customerName(), QStringLiteral("甲公司"));
+        QCOMPARE(registerPage->notes()->rowCount(), 4);
     }
 
     void automaticBackupWhenTheWindowCloses()
