@@ -8,6 +8,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
+#include "ui/maintenance/MaintenanceScreens.h"
 #include "ui/masterdata/ProductScreens.h"
 #include "ui/report/ReportScreens.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
         ReportScreens::install(&window, &context);
+        MaintenanceScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

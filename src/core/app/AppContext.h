@@ -51,6 +51,10 @@ signals:
     void customerSearched(const QVariant &psid, const QString &name); // found by the tree's search box
     void linesChanged();                        // working lines changed outside the entry page
     void notesChanged();                        // stored notes were added, changed or deleted
+    // A restore is about to swap the database file: screens write what they hold and let go of it.
+    void databaseReplacing();
+    // The connection now works on restored data: screens load afresh.
+    void databaseReplaced();
 
 private:
     QSqlDatabase m_db;

@@ -51,6 +51,13 @@ void install(MainWindow *window, AppContext *context)
         panel->rebuild();
     });
     QObject::connect(window, &MainWindow::dateRefreshed, page, &EntryPage::setDate);
+    QObject::connect(context, &AppContext::databaseReplaced, panel, [panel, page, showCustomer] {
+        const QVariant customer = panel->selectedPsid();
+        page->refreshNumber();
+        panel->rebuild();
+        panel->selectCustomer(customer); // kept when the restored data still has it
+        showCustomer(panel->selectedPsid());
+    });
 }
 
 } // namespace DeliveryScreens

@@ -12,6 +12,7 @@ void install(MainWindow *window, AppContext *context)
     window->setRegisterPage(page);
     window->registerGrid(page->notesGrid(), QStringLiteral("shd"), MainWindow::GridRole::RegisterGrid);
     window->registerGrid(page->linesGrid(), QStringLiteral("cp"), MainWindow::GridRole::RegisterLineGrid);
+    QObject::connect(context, &AppContext::databaseReplaced, page, &RegisterPage::reload);
 
     // "复制送货单" fills the working lines of the customer shown on the entry page (the page learns
     // of it through linesChanged), which then comes to the front.
