@@ -16,6 +16,7 @@
 #include "core/masterdata/LookupLists.h"
 #include "core/masterdata/PriceLevels.h"
 #include "core/masterdata/ProductSearch.h"
+#include "print/ReportPrinter.h"
 #include "report/NoteReport.h"
 #include "report/ReportFormats.h"
 #include "ui/delivery/NotePreviewDialog.h"
@@ -638,7 +639,7 @@ bool EntryPage::printAndPost(const QString &formatName, bool direct)
     // The note is stored before it goes out: a failed print can be repeated from the register.
     try {
         if (direct)
-            doc->printDirect();
+            ReportPrinter::printDirect(*doc);
         else
             showPreview(*doc);
     } catch (const CoreError &e) {

@@ -9,6 +9,7 @@
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
+#include "print/ReportPrinter.h"
 #include "report/NoteReport.h"
 #include "report/ReportDocument.h"
 #include "ui/delivery/NotePreviewDialog.h"
@@ -512,7 +513,7 @@ bool RegisterPage::printNote(qint64 psid, const QString &formatName, bool direct
         // Printed straight to the printer, a note is posted exactly when its print goes out.
         NoteReport::Output output;
         if (direct)
-            output = [](const ReportDocument &document) { document.printDirect(); };
+            output = ReportPrinter::toDefaultPrinter;
         const NoteReport::Loaded printed =
             NoteReport::reprint(m_context->db(), psid, formatName, m_context->loginName(), output);
         if (!printed.document) {
