@@ -15,7 +15,6 @@
 #include "core/masterdata/CustomerTree.h"
 #include "core/masterdata/LookupLists.h"
 #include "core/masterdata/PriceLevels.h"
-#include "core/masterdata/ProductSearch.h"
 #include "print/ReportPrinter.h"
 #include "report/NoteReport.h"
 #include "report/ReportFormats.h"
@@ -79,11 +78,6 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
     setWindowTitle(QStringLiteral("打印送货单"));
-    // Building the quick-input index once here keeps the first scan of a big product list off the clerk's typing.
-    try {
-        ProductSearch::ensureIndex(m_context->db());
-    } catch (const CoreError &) {
-    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildHeader();
