@@ -29,7 +29,8 @@ QSqlDatabase openDatabase()
         Sql::exec(db, statement);
     }
     Sql::exec(db, QStringLiteral("ANALYZE"));
-    // The register builds its search indexes when it opens; that one-off cost is shown, not timed per query.
+    // A new database has its search indexes; this finds them there, or builds them on a database made
+    // before they were a schema step. Shown, not timed per query.
     QElapsedTimer building;
     building.start();
     RegisterQuery::ensureIndexes(db);

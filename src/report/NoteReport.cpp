@@ -138,7 +138,7 @@ QString defaultFormat(const QSqlDatabase &db)
     return SettingsRow::load(db).text(QStringLiteral("默认格式"));
 }
 
-BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, Output output)
+BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, const Output &output)
 {
     BatchPrinter printer;
     const QString format = defaultFormat(db);
@@ -147,8 +147,6 @@ BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, Outp
         printer.refusal = loaded.refusal;
         return printer;
     }
-    if (!output)
-        output = [](const ReportDocument &document) { document.printDirect(); };
     // Each note starts from the template as loaded, so nothing hidden for one customer stays hidden.
     printer.printNote = [db, format, loginName, output, blank = *loaded.document](qint64 psid) {
         ReportDocument document = blank;

@@ -4,6 +4,8 @@
 #include "core/db/DefaultRows.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/RegisterQuery.h"
+#include "core/masterdata/ProductSearch.h"
 
 namespace Schema {
 
@@ -34,27 +36,36 @@ void fillReadingInitials(const QSqlDatabase &db)
     }
 }
 
+// The substring indexes of the quick input and the register's searches: at a million notes a
+// build takes tens of seconds, so it happens here once, with progress, never when a page opens.
+void buildSearchIndexes(const QSqlDatabase &db, const StepProgress &progress)
+{
+    ProductSearch::ensureIndex(db, progress);
+    RegisterQuery::ensureIndexes(db, progress);
+}
+
 struct Step
 {
     QStringList statements;
-    void (*then)(const QSqlDatabase &) = nullptr;
+    void (*then)(const QSqlDatabase &, const StepProgress &) = nullptr;
 };
 
 } // namespace
 
-void create(const QSqlDatabase &db)
+void create(const QSqlDatabase &db, const StepProgress &progress)
 {
     TransactionGuard guard(db);
     for (const QString &statement : statements())
         Sql::exec(db, statement);
     DefaultRows::insert(db);
     fillReadingInitials(db);
+    buildSearchIndexes(db, progress);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
 }
 
-void upgrade(const QSqlDatabase &db)
+void upgrade(const QSqlDatabase &db, const StepProgress &progress)
 {
     // steps[i] takes a file from version i + 1 to i + 2; each adds, never drops.
     static const QList<Step> steps = {
@@ -62,7 +73,9 @@ void upgrade(const QSqlDatabase &db)
         {{QStringLiteral("ALTER TABLE cust ADD COLUMN 拼音首字母 TEXT"),
           QStringLiteral("ALTER TABLE sp ADD COLUMN 拼音首字母 TEXT"),
           QStringLiteral("ALTER TABLE gys ADD COLUMN 拼音首字母 TEXT")},
-         fillReadingInitials},
+         [](const QSqlDatabase &connection, const StepProgress &) { fillReadingInitials(connection); }},
+        // 3: the search indexes, made (or remade over their current columns) for the rows already there.
+        {{}, buildSearchIndexes},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)
@@ -73,7 +86,7 @@ void upgrade(const QSqlDatabase &db)
         for (const QString &statement : step.statements)
             Sql::exec(db, statement);
         if (step.then)
-            step.then(db);
+            step.then(db, progress);
     }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();

@@ -41,7 +41,7 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
         return std::nullopt;
     BoundSql statement;
     // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
-    const QString phrase = ProductSearch::ensureIndex(db) ? ProductSearch::matchPhrase(text) : QString();
+    const QString phrase = ProductSearch::hasIndex(db) ? ProductSearch::matchPhrase(text) : QString();
     QString narrowed;
     if (!phrase.isEmpty()) {
         narrowed = QStringLiteral("编号 IN (SELECT rowid FROM sp_search WHERE sp_search MATCH :phrase) AND ");

@@ -7,7 +7,6 @@
 #include "core/delivery/LineColumns.h"
 #include "core/delivery/WorkingLines.h"
 #include "core/masterdata/PriceLevels.h"
-#include "core/masterdata/ProductSearch.h"
 #include "ui/delivery/EntryBalanceLine.h"
 #include "ui/delivery/EntryHeaderForm.h"
 #include "ui/delivery/EntryNotePosting.h"
@@ -27,11 +26,6 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
     setWindowTitle(QStringLiteral("打印送货单"));
-    // Building the quick-input index once here keeps the first scan of a big product list off the clerk's typing.
-    try {
-        ProductSearch::ensureIndex(m_context->db());
-    } catch (const CoreError &) {
-    }
     m_header = new EntryHeaderForm(context, this);
     m_balance = new EntryBalanceLine(this);
     m_lines = new WorkingLinesModel(context->db(), this);

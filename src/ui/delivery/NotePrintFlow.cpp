@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/SettingsRow.h"
+#include "print/ReportPrinter.h"
 #include "ui/delivery/NotePreviewDialog.h"
 #include "ui/report/SprnForm.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -24,7 +25,7 @@ NoteReport::Output NotePrintFlow::printerOutput() const
 {
     if (m_printerOutput)
         return m_printerOutput;
-    return [](const ReportDocument &document) { document.printDirect(); };
+    return ReportPrinter::toDefaultPrinter;
 }
 
 bool NotePrintFlow::run(const Note &note)

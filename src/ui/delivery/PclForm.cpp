@@ -6,6 +6,7 @@
 #include "core/delivery/BatchProcessing.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
+#include "print/ReportPrinter.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -130,7 +131,8 @@ void PclForm::runAction()
     if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print) {
         try {
             // The default format is checked once, before any note is posted or printed.
-            NoteReport::BatchPrinter printer = NoteReport::batchPrinter(db, m_context->loginName(), m_noteOutput);
+            NoteReport::BatchPrinter printer = NoteReport::batchPrinter(
+                db, m_context->loginName(), m_noteOutput ? m_noteOutput : NoteReport::Output(ReportPrinter::toDefaultPrinter));
             printNote = std::move(printer.printNote);
             printRefusal = printer.refusal;
         } catch (const CoreError &error) {

@@ -34,11 +34,6 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));
     setWindowTitle(QStringLiteral("送货单记录"));
-    // Building the search indexes once here keeps the seconds it takes on a big database off the first query.
-    try {
-        RegisterQuery::ensureIndexes(context->db());
-    } catch (const CoreError &) {
-    }
     m_notes = new NoteListModel(context->db(), this);
     m_notes->setHeaderEditing(true);
     m_lines = new NoteLinesModel(context->db(), StoredLineArithmetic::Rules::Register, this);

@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/SettingsRow.h"
+#include "print/ReportPrinter.h"
 #include "report/NoteReport.h"
 #include "report/ReportDocument.h"
 #include "ui/delivery/NotePreviewDialog.h"
@@ -37,7 +38,7 @@ bool RegisterReprint::print(qint64 psid, const QString &formatName, bool direct)
         // Printed straight to the printer, a note is posted exactly when its print goes out.
         NoteReport::Output output;
         if (direct)
-            output = [](const ReportDocument &document) { document.printDirect(); };
+            output = ReportPrinter::toDefaultPrinter;
         const NoteReport::Loaded printed =
             NoteReport::reprint(m_context->db(), psid, formatName, m_context->loginName(), output);
         if (!printed.document) {

@@ -6,6 +6,7 @@
 #include "core/db/TrigramIndex.h"
 #include "core/delivery/QuickInput.h"
 #include "core/masterdata/ProductSearch.h"
+#include "support/OlderVersions.h"
 #include "support/TempDatabase.h"
 
 #include <QCryptographicHash>
@@ -224,6 +225,7 @@ private slots:
             Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音, 上欠金额) VALUES (0, '雪花啤酒', 'yhpj', 500)"));
             Sql::exec(db, QStringLiteral("INSERT INTO gys (名称) VALUES ('淼淼水产')"));
             // The shape of version 1: no such column, and the index the quick input made then.
+            OlderVersions::dropSearchIndexes(db);
             for (const char *table : {"cust", "sp", "gys"})
                 Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
             const TrigramIndex oldIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
