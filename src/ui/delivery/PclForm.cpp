@@ -6,7 +6,7 @@
 #include "core/delivery/BatchProcessing.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
-#include "print/ReportPrinter.h"
+#include "ui/delivery/NotePrintFlow.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 PclForm::PclForm(AppContext *context, QWidget *parent)
-    : QDialog(parent), m_context(context)
+    : QDialog(parent), m_context(context), m_printFlow(new NotePrintFlow(context, this))
 {
     setObjectName(QStringLiteral("pclForm"));
     setWindowTitle(QStringLiteral("批量处理"));
@@ -97,6 +97,11 @@ void PclForm::reloadList()
     m_notes->setQuery(BatchProcessing::list(m_searchEdit->text()));
 }
 
+void PclForm::setNoteOutput(NoteReport::Output output)
+{
+    m_printFlow->setPrinterOutput(std::move(output));
+}
+
 void PclForm::chooseAction(int choice)
 {
     if (QAbstractButton *button = m_choices->button(choice))
@@ -126,27 +131,17 @@ void PclForm::runAction()
     if (choice < 0)
         return;
     const QSqlDatabase db = m_context->db();
-    std::function<void(qint64)> printNote;
-    QString printRefusal;
-    if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print) {
-        try {
-            // The default format is checked once, before any note is posted or printed.
-            NoteReport::BatchPrinter printer = NoteReport::batchPrinter(
-                db, m_context->loginName(), m_noteOutput ? m_noteOutput : NoteReport::Output(ReportPrinter::toDefaultPrinter));
-            printNote = std::move(printer.printNote);
-            printRefusal = printer.refusal;
-        } catch (const CoreError &error) {
-            printRefusal = error.userMessage();
-        }
-    }
+    NoteReport::BatchPrinter printer;
+    if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print)
+        printer = m_printFlow->batchPrinter();
     try {
         const QString stamp = UserAccounts::stampName(db, m_context->userId(), m_context->loginName());
         const BatchProcessing::Result result = BatchProcessing(db).apply(
-            BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(), stamp, printNote);
+            BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(), stamp, printer.printNote);
         if (!result.refusal.isEmpty())
             MessageBoxes::warning(this, result.refusal);
-        else if (!printRefusal.isEmpty())
-            MessageBoxes::warning(this, printRefusal);
+        else if (!printer.refusal.isEmpty())
+            MessageBoxes::warning(this, printer.refusal);
         else
             m_context->log(QStringLiteral("批量处理-") + BatchProcessing::choiceTexts().at(choice));
     } catch (const CoreError &error) {

@@ -7,6 +7,7 @@
 class AppContext;
 class DataGrid;
 class NoteListModel;
+class NotePrintFlow;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +26,7 @@ public:
     void toggleSelectAll();
 
     // Where "批量打印" sends each filled note; the default printer unless replaced (tests).
-    void setNoteOutput(NoteReport::Output output) { m_noteOutput = std::move(output); }
+    void setNoteOutput(NoteReport::Output output);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,5 +40,5 @@ private:
     QLineEdit *m_searchEdit;        // LEDIT
     QPushButton *m_selectAllButton; // pbtn
     QButtonGroup *m_choices;        // zt
-    NoteReport::Output m_noteOutput;
+    NotePrintFlow *m_printFlow;
 };

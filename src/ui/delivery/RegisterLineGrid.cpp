@@ -1,22 +1,18 @@
 #include "ui/delivery/RegisterLineGrid.h"
 
+#include "core/delivery/LineColumns.h"
 #include "core/delivery/NoteLinesModel.h"
 
 namespace {
 
-struct ColumnTitle
+// The register shows a stored note's lines in the line grids' order, without 条码, the loose-unit
+// columns 散数单价, 单位数量, 散数单位 and the order links 单据编号, 订单号.
+bool hiddenInRegister(const QString &field)
 {
-    const char *field;
-    const char *title; // empty: the field name
-};
-
-// The columns in their order; 条码, 散数单价, 单位数量, 散数单位 and the keys stay hidden.
-const ColumnTitle lineColumns[] = {
-    {"商品编号", "产品编号/条码"}, {"名称", "产品名称"}, {"规格型号", ""}, {"颜色", ""}, {"单位", ""},
-    {"数量", ""}, {"售价", "单价"}, {"折扣", "折扣(%)"}, {"金额", ""}, {"备注", ""}, {"产地", ""},
-    {"类别", ""}, {"散数", ""}, {"其它1", ""}, {"其它2", ""}, {"其它3", ""}, {"税率", "税率(%)"},
-    {"含税单价", ""}, {"税额", ""}, {"采购单号", ""}, {"长", ""}, {"宽", ""}, {"高", ""}, {"参数1", ""},
-    {"参数2", ""}, {"平方价", ""}, {"面积", ""}};
+    static const QStringList hidden = {QStringLiteral("条码"), QStringLiteral("散数单价"), QStringLiteral("单位数量"),
+                                       QStringLiteral("散数单位"), QStringLiteral("单据编号"), QStringLiteral("订单号")};
+    return hidden.contains(field);
+}
 
 } // namespace
 
@@ -26,11 +22,12 @@ RegisterLineGrid::RegisterLineGrid(NoteLinesModel *lines, QWidget *parent)
     setObjectName(QStringLiteral("cpgrid"));
     setSourceModel(lines);
     QStringList shown;
-    for (const ColumnTitle &column : lineColumns) {
-        const QString field = QString::fromUtf8(column.field);
+    for (const QString &field : LineColumns::gridOrder()) {
+        if (hiddenInRegister(field))
+            continue;
         shown << field;
-        if (*column.title)
-            setColumnTitle(field, QString::fromUtf8(column.title));
+        if (LineColumns::title(field) != field)
+            setColumnTitle(field, LineColumns::title(field));
     }
     showOnlyColumns(shown);
     setFooterText(QStringLiteral("单位"), QStringLiteral("合计："));

@@ -1,5 +1,6 @@
 #include "ui/delivery/RegisterNoteGrid.h"
 
+#include "core/common/MoneyText.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
 
@@ -75,6 +76,6 @@ bool RegisterNoteGrid::selectFirstWhenNone()
 
 void RegisterNoteGrid::showTotals(const RegisterQuery::Totals &totals)
 {
-    setFooterText(QStringLiteral("总金额"), QString::number(totals.delivered, 'f', 2));
-    setFooterText(QStringLiteral("本次收款"), QString::number(totals.received, 'f', 2));
+    setFooterText(QStringLiteral("总金额"), MoneyText::twoDecimals(totals.delivered));
+    setFooterText(QStringLiteral("本次收款"), MoneyText::twoDecimals(totals.received));
 }

@@ -9,13 +9,13 @@
 #include "core/delivery/RegisterLookups.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/masterdata/CustomerNames.h"
+#include "ui/delivery/NotePrintFlow.h"
 #include "ui/delivery/PclForm.h"
 #include "ui/delivery/RegisterLineGrid.h"
 #include "ui/delivery/RegisterLineMenu.h"
 #include "ui/delivery/RegisterNoteCopy.h"
 #include "ui/delivery/RegisterNoteGrid.h"
 #include "ui/delivery/RegisterQueryPanel.h"
-#include "ui/delivery/RegisterReprint.h"
 #include "ui/delivery/RegisterStatusMenu.h"
 #include "ui/delivery/ShdxgForm.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -40,7 +40,7 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
     connect(m_notes, &NoteListModel::editFailed, this, [this](const QString &message) {
         MessageBoxes::warning(this, message);
     });
-    m_reprint = new RegisterReprint(context, this);
+    m_printFlow = new NotePrintFlow(context, this);
     m_noteCopy = new RegisterNoteCopy(context, this);
     connect(m_noteCopy, &RegisterNoteCopy::copied, this, &RegisterPage::workingLinesCopied);
 
@@ -246,14 +246,15 @@ void RegisterPage::printCurrentNote()
     if (psid == 0)
         return;
     saveLayouts();
-    m_reprint->run(psid, m_noteGrid->currentValue(QStringLiteral("格式名称")).toString());
+    const QString formatName = m_noteGrid->currentValue(QStringLiteral("格式名称")).toString();
+    m_printFlow->run(NotePrintFlow::storedNote(m_context, psid, formatName));
     reload();
     emit m_context->notesChanged();
 }
 
 bool RegisterPage::printNote(qint64 psid, const QString &formatName, bool direct)
 {
-    return m_reprint->print(psid, formatName, direct);
+    return m_printFlow->print(NotePrintFlow::storedNote(m_context, psid, formatName), formatName, direct);
 }
 
 void RegisterPage::openAmendment()

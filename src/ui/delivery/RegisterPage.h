@@ -10,17 +10,17 @@ class AppContext;
 class DataGrid;
 class NoteLinesModel;
 class NoteListModel;
+class NotePrintFlow;
 class QToolButton;
 class RegisterLineGrid;
 class RegisterLineMenu;
 class RegisterNoteCopy;
 class RegisterNoteGrid;
 class RegisterQueryPanel;
-class RegisterReprint;
 class RegisterStatusMenu;
 
 // The page "送货单记录": stored notes with the lines of the current one. It composes its parts
-// (query panel, note grid and line grid with their menus, reprint, copy) and keeps them in step:
+// (query panel, note grid and line grid with their menus, the print flow, copy) and keeps them in step:
 // a new query shows its first note, a written note re-reads the list.
 class RegisterPage : public QWidget
 {
@@ -82,7 +82,7 @@ private:
     RegisterLineGrid *m_lineGrid;
     RegisterStatusMenu *m_statusMenu;
     RegisterLineMenu *m_lineMenu;
-    RegisterReprint *m_reprint;
+    NotePrintFlow *m_printFlow;
     RegisterNoteCopy *m_noteCopy;
     QToolButton *m_selectAllButton = nullptr; // xzjl
 };
