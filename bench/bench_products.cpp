@@ -186,8 +186,9 @@ void BM_ProductSearch(benchmark::State &state, const QString &text)
     }
 }
 
-// The one-time step of a version-1 file at bench scale: 拼音首字母 for 100,000 products and 20,000
-// customers on opening, then the product index, made over five columns then, rebuilt on first use.
+// The one-time step of a version-1 file at bench scale on opening: 拼音首字母 for 100,000 products and
+// 20,000 customers, and the product index, made over five columns then, rebuilt by the upgrade
+// (index_ms: what is left for the first quick input, nothing).
 void BM_UpgradeReadingInitials(benchmark::State &state)
 {
     double upgradeMs = 0;
@@ -197,6 +198,10 @@ void BM_UpgradeReadingInitials(benchmark::State &state)
         const QString folder = BenchDatabase::copyTo(benchFolder() + QStringLiteral("/upgrade"));
         {
             QSqlDatabase db = Database::open(folder, QStringLiteral("bench-upgrade-prepare"));
+            // The index of this version covers the column a version-1 file lacks.
+            for (const char *suffix : {"_insert", "_delete", "_update"})
+                Sql::exec(db, QStringLiteral("DROP TRIGGER sp_search%1").arg(QLatin1String(suffix)));
+            Sql::exec(db, QStringLiteral("DROP TABLE sp_search"));
             for (const char *table : {"cust", "sp", "gys"})
                 Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
             TrigramIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),

@@ -22,7 +22,8 @@ QSqlDatabase openDatabase()
 {
     QSqlDatabase db = Database::open(BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("register"))),
                                      QStringLiteral("bench-register"));
-    // The register builds its search indexes when it opens; that one-off cost is shown, not timed per query.
+    // Opening upgrades a cached database made before a schema step; a file made before the search
+    // indexes were a step has them built here. Shown, not timed per query.
     QElapsedTimer building;
     building.start();
     RegisterQuery::ensureIndexes(db);

@@ -8,14 +8,17 @@
 #include "ui/app/MainWindow.h"
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
+#include "ui/maintenance/MaintenanceScreens.h"
 #include "ui/masterdata/ProductScreens.h"
 #include "ui/report/ReportScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 // An installed program's folder is read-only and shared by every user: each keeps the data in the
 // home folder. A program run from its build folder keeps the data beside itself.
@@ -26,6 +29,26 @@ static QString defaultProgramFolder()
 #else
     return QCoreApplication::applicationDirPath();
 #endif
+}
+
+// Opening a file of an older version may build its search indexes: on a big database that takes a
+// while, so the steps are shown (not at all when they are quick).
+static StepProgress openingProgress(std::unique_ptr<QProgressDialog> &dialog)
+{
+    return [&dialog](const QString &task, qint64 done, qint64 total) {
+        if (!dialog) {
+            dialog = std::make_unique<QProgressDialog>();
+            dialog->setWindowTitle(AppTitle::text());
+            dialog->setCancelButton(nullptr);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setAutoReset(false);
+            dialog->setAutoClose(false);
+            dialog->setMinimumDuration(500);
+            dialog->setRange(0, 1000); // per mille: row counts may pass what the bar holds
+        }
+        dialog->setLabelText(task);
+        dialog->setValue(total > 0 ? int(std::min<qint64>(done, total) * 1000 / total) : 0);
+    };
 }
 
 int main(int argc, char *argv[])
@@ -66,7 +89,8 @@ int main(int argc, char *argv[])
     {
         QSqlDatabase db;
         try {
-            db = Database::open(programFolder);
+            std::unique_ptr<QProgressDialog> opening;
+            db = Database::open(programFolder, Database::defaultConnection, openingProgress(opening));
         } catch (const CoreError &error) {
             QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
             return 1;
@@ -79,6 +103,7 @@ int main(int argc, char *argv[])
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
         ReportScreens::install(&window, &context);
+        MaintenanceScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

@@ -8,24 +8,10 @@
 #include "core/delivery/ReportVariables.h"
 #include "report/ReportFormats.h"
 
-#include <QSqlRecord>
 
 namespace NoteReport {
 
 namespace {
-
-QList<QVariantMap> rows(QSqlQuery &query)
-{
-    QList<QVariantMap> result;
-    while (query.next()) {
-        QVariantMap row;
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), query.value(i));
-        result.append(row);
-    }
-    return result;
-}
 
 std::optional<double> optionalNumber(const QVariant &value)
 {
@@ -87,7 +73,7 @@ void fill(ReportDocument &document, const Posting::PrintData &data)
 Posting::PrintData storedNote(const QSqlDatabase &db, qint64 psid, const QString &formatName, const QString &loginName)
 {
     QSqlQuery headerQuery = Sql::exec(db, QStringLiteral("SELECT * FROM shd WHERE psid = :id"), {{":id", psid}});
-    const QList<QVariantMap> header = rows(headerQuery);
+    const QList<QVariantMap> header = Sql::rowMaps(headerQuery);
     if (header.isEmpty())
         throw CoreError(QStringLiteral("这张送货单已不存在。"));
     const QVariantMap note = header.first();
@@ -102,7 +88,7 @@ Posting::PrintData storedNote(const QSqlDatabase &db, qint64 psid, const QString
     Posting::PrintData data;
     data.number = note.value(QStringLiteral("送货单号")).toString();
     data.customer = note;
-    data.lines = rows(lineQuery);
+    data.lines = Sql::rowMaps(lineQuery);
 
     ReportVariables::Inputs inputs;
     inputs.origin = ReportVariables::Origin::Register;
@@ -152,7 +138,7 @@ QString defaultFormat(const QSqlDatabase &db)
     return SettingsRow::load(db).text(QStringLiteral("默认格式"));
 }
 
-BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, Output output)
+BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, const Output &output)
 {
     BatchPrinter printer;
     const QString format = defaultFormat(db);
@@ -161,8 +147,6 @@ BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, Outp
         printer.refusal = loaded.refusal;
         return printer;
     }
-    if (!output)
-        output = [](const ReportDocument &document) { document.printDirect(); };
     // Each note starts from the template as loaded, so nothing hidden for one customer stays hidden.
     printer.printNote = [db, format, loginName, output, blank = *loaded.document](qint64 psid) {
         ReportDocument document = blank;

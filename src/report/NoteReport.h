@@ -45,8 +45,8 @@ Posting::PrintData storedNote(const QSqlDatabase &db, qint64 psid, const QString
 Loaded stored(const QSqlDatabase &db, qint64 psid, const QString &formatName, const QString &loginName);
 
 // The register's "打印": the format is checked before anything happens; then an unprinted note is
-// posted and, when output is given (direct printing), printed in the same transaction, so a print
-// that fails posts nothing. A refusal posts nothing.
+// posted and, when output is given (direct printing, the caller's printer step), printed in the same
+// transaction, so a print that fails posts nothing. A refusal posts nothing.
 Loaded reprint(const QSqlDatabase &db, qint64 psid, const QString &formatName, const QString &loginName,
                const Output &output = {});
 
@@ -60,7 +60,7 @@ struct BatchPrinter
 };
 
 // Batch printing on the default format, checked once before any note is touched; each note is
-// filled as a reprint fills it and handed to output (the default printer when none is given).
-BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, Output output = {});
+// filled as a reprint fills it and handed to output (the printer step is the caller's).
+BatchPrinter batchPrinter(const QSqlDatabase &db, const QString &loginName, const Output &output);
 
 } // namespace NoteReport

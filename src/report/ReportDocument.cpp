@@ -93,13 +93,3 @@ void ReportDocument::renderToPdf(const QString &path) const
 {
     ReportOutput::toPdf(render(), path);
 }
-
-void ReportDocument::printDirect(const QString &printerName, int copies) const
-{
-    ReportOutput::toPrinterNamed(render(), printerName, copies);
-}
-
-void ReportDocument::print(QPrinter &printer) const
-{
-    ReportOutput::toPrinter(render(), printer);
-}

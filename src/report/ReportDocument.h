@@ -10,13 +10,11 @@
 #include <QSqlDatabase>
 #include <optional>
 
-class QPrinter;
-
 // A loaded report ready to be filled and printed. Typical use for a delivery note:
 //   auto doc = ReportDocument::fromBbmc(db, formatName);   // nothing: the format has no template
 //   doc->setDataSet("xhbdbst", headerRows); doc->setDataSet("sdbst", lineRows);
 //   doc->setText("shdno", number); doc->setVisible("memo22", false);
-//   doc->printDirect();   // or renderToPdf(path), or render() for the preview window
+//   ReportPrinter::printDirect(*doc);   // or renderToPdf(path), or render() for the preview window
 // Setting an item that the template lacks does nothing and returns false.
 class ReportDocument
 {
@@ -50,9 +48,6 @@ public:
 
     QList<RenderedPage> render() const;
     void renderToPdf(const QString &path) const;
-    // No dialog: the printer of that name, or the default printer when the name is empty.
-    void printDirect(const QString &printerName = QString(), int copies = 1) const;
-    void print(QPrinter &printer) const;
 
 private:
     ReportTemplate m_template;

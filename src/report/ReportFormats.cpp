@@ -1,6 +1,8 @@
 #include "report/ReportFormats.h"
 
+#include "core/common/CoreError.h"
 #include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
 
 namespace ReportFormats {
 
@@ -54,6 +56,17 @@ qint64 add(const QSqlDatabase &db, const QString &name, const QString &kind, con
     QSqlQuery query = Sql::exec(db, QStringLiteral("INSERT INTO bbmc (报表名称, bc, 类别) VALUES (:name, :bc, :kind)"),
                                 {{":name", name}, {":bc", xml}, {":kind", kind}});
     return query.lastInsertId().toLongLong();
+}
+
+qint64 copy(const QSqlDatabase &db, qint64 id, const QString &newName)
+{
+    TransactionGuard guard(db);
+    QSqlQuery source = Sql::exec(db, QStringLiteral("SELECT 类别, bc FROM bbmc WHERE 编号 = :id"), {{":id", id}});
+    if (!source.next())
+        throw CoreError(QStringLiteral("这个报表格式已不存在。"));
+    const qint64 copied = add(db, newName, source.value(0).toString(), source.value(1).toByteArray());
+    guard.commit();
+    return copied;
 }
 
 void setTemplate(const QSqlDatabase &db, qint64 id, const QByteArray &xml)

@@ -33,6 +33,9 @@ std::optional<QByteArray> findTemplate(const QSqlDatabase &db, const QString &na
 
 QByteArray templateOf(const QSqlDatabase &db, qint64 id);
 qint64 add(const QSqlDatabase &db, const QString &name, const QString &kind, const QByteArray &xml);
+// "复制为新格式": a new row named newName with the kind and template of row id; CoreError when
+// that row is gone.
+qint64 copy(const QSqlDatabase &db, qint64 id, const QString &newName);
 void setTemplate(const QSqlDatabase &db, qint64 id, const QByteArray &xml);
 void remove(const QSqlDatabase &db, qint64 id);
 

@@ -87,6 +87,28 @@ private slots:
         ReportFormats::setTemplate(db, id, noteTitled(QStringLiteral("二")));
         QCOMPARE(titleOf(*ReportDocument::fromBbmc(db, QStringLiteral("改"))), QStringLiteral("二"));
     }
+
+    // "复制为新格式" keeps the kind, so a copy of a statement format is no delivery-note format.
+    void copyKeepsKindAndTemplate()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const qint64 statement = ReportFormats::add(db, QStringLiteral("对账"), QStringLiteral("客户对账单"),
+                                                    noteTitled(QStringLiteral("对账单")));
+        const qint64 copied = ReportFormats::copy(db, statement, QStringLiteral("对账二"));
+        QVERIFY(copied != statement);
+        const std::optional<ReportFormats::Row> row = ReportFormats::find(db, QStringLiteral("对账二"));
+        QVERIFY(row.has_value());
+        QCOMPARE(row->id, copied);
+        QCOMPARE(row->kind, QStringLiteral("客户对账单"));
+        QCOMPARE(ReportFormats::templateOf(db, copied), ReportFormats::templateOf(db, statement));
+
+        // A format deleted meanwhile is not copied as an empty one.
+        ReportFormats::remove(db, statement);
+        const int before = ReportFormats::list(db).size();
+        QVERIFY_THROWS_EXCEPTION(CoreError, ReportFormats::copy(db, statement, QStringLiteral("对账三")));
+        QCOMPARE(ReportFormats::list(db).size(), before);
+    }
 };
 
 QTEST_MAIN(TestReportFormats)

@@ -1,6 +1,5 @@
 #include "ReportFixtures.h"
 
-#include "core/common/CoreError.h"
 #include "report/ReportDocument.h"
 #include "report/barcode/BarcodePainter.h"
 
@@ -92,17 +91,6 @@ private slots:
         QVERIFY(BarcodePainter::check(ReportItem::Symbology::Code128, QStringLiteral("SH-1")).isEmpty());
         QVERIFY(!BarcodePainter::check(ReportItem::Symbology::Ean13, QStringLiteral("ABC")).isEmpty());
         QVERIFY(!BarcodePainter::check(ReportItem::Symbology::Code128, QString()).isEmpty());
-    }
-
-    void unknownPrinterIsAClearError()
-    {
-        ReportDocument doc(deliveryNote());
-        try {
-            doc.printDirect(QStringLiteral("没有这台打印机"));
-            QFAIL("printed on a printer that does not exist");
-        } catch (const CoreError &error) {
-            QVERIFY(error.userMessage().contains(QStringLiteral("没有这台打印机")));
-        }
     }
 };
 

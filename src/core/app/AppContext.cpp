@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 
+#include "core/common/SettingsRow.h"
 #include "core/common/WorkLog.h"
 
 #include <QDir>
@@ -25,4 +26,16 @@ void AppContext::setUser(const QVariant &userId, const QString &loginName, const
 void AppContext::log(const QString &action) const
 {
     WorkLog::write(m_db, m_loginName, action);
+}
+
+void AppContext::saveSettings(const QVariantMap &values)
+{
+    SettingsRow::save(m_db, values);
+    emit settingsChanged();
+}
+
+void AppContext::setCurrentCustomer(const QVariant &psid, const QString &name)
+{
+    m_currentCustomer = psid;
+    m_currentCustomerName = name;
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // What the screens share: the connection, the program folder and who is logged in.
 // Screens receive it and listen to its signals instead of reaching into each other.
@@ -33,12 +34,27 @@ public:
     // Writes one work-log line under the logged-in name.
     void log(const QString &action) const;
 
+    // Writes columns of the firm's settings row (SettingsRow::save) and, once written, tells every
+    // screen through settingsChanged. Errors (CoreError) leave the row as it was and tell nobody.
+    void saveSettings(const QVariantMap &values);
+
+    // The customer the note entry works on (the customer tree's selection) and its name as the
+    // entry page shows it; "复制送货单" fills that customer's working lines.
+    QVariant currentCustomer() const { return m_currentCustomer; }
+    QString currentCustomerName() const { return m_currentCustomerName; }
+    void setCurrentCustomer(const QVariant &psid, const QString &name);
+
 signals:
     void userChanged();
-    void settingsChanged();
-    void customerSelected(const QVariant &psid);
-    void linesChanged();
-    void notesChanged();
+    void settingsChanged();                     // the settings row was written
+    void customerSelected(const QVariant &psid); // a click in the customer tree
+    void customerSearched(const QVariant &psid, const QString &name); // found by the tree's search box
+    void linesChanged();                        // working lines changed outside the entry page
+    void notesChanged();                        // stored notes were added, changed or deleted
+    // A restore is about to swap the database file: screens write what they hold and let go of it.
+    void databaseReplacing();
+    // The connection now works on restored data: screens load afresh.
+    void databaseReplaced();
 
 private:
     QSqlDatabase m_db;
@@ -47,4 +63,6 @@ private:
     QString m_userRight;
     QVariant m_userId;
     ScreenCaptions m_captions;
+    QVariant m_currentCustomer;
+    QString m_currentCustomerName;
 };

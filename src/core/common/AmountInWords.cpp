@@ -1,5 +1,7 @@
 #include "core/common/AmountInWords.h"
 
+#include "core/common/MoneyText.h"
+
 #include <cmath>
 
 namespace AmountInWords {
@@ -50,7 +52,7 @@ QString of(double amount)
         amount = 0;
     // Capital numerals stop at 万亿 (sixteen digits); a larger figure is written in plain digits.
     if (amount >= 1e16)
-        return QString::number(amount, 'f', 2);
+        return MoneyText::twoDecimals(amount);
     double whole = std::floor(amount);
     int fen = int((amount - whole) * 100 + 0.5);
     if (fen >= 100) {

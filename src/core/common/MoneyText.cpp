@@ -33,6 +33,11 @@ QString refusal(const QString &text)
         .arg(text.trimmed());
 }
 
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
 Reading read(const QString &text)
 {
     QString s = halfWidth(text).trimmed();

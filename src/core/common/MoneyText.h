@@ -20,4 +20,7 @@ Reading read(const QString &text);
 // The refusal message for a text that is not money.
 QString refusal(const QString &text);
 
+// Money as lists, footers and printed notes show it: always two decimals ("1200.50", "-3.00").
+QString twoDecimals(double value);
+
 } // namespace MoneyText

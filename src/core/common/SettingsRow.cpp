@@ -1,6 +1,8 @@
 #include "core/common/SettingsRow.h"
 
+#include "core/db/ColumnUpdate.h"
 #include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
 
 SettingsRow SettingsRow::load(const QSqlDatabase &db)
 {
@@ -15,4 +17,16 @@ SettingsRow SettingsRow::load(const QSqlDatabase &db)
 bool SettingsRow::flag(const QString &column) const
 {
     return Sql::toBool(m_record.value(column));
+}
+
+void SettingsRow::save(const QSqlDatabase &db, const QVariantMap &values)
+{
+    TransactionGuard guard(db);
+    QVariant id = load(db).id();
+    if (id.isNull()) {
+        Sql::exec(db, QStringLiteral("INSERT INTO 销货单位 DEFAULT VALUES"));
+        id = load(db).id();
+    }
+    ColumnUpdate::byId(db, QStringLiteral("销货单位"), id, values);
+    guard.commit();
 }

@@ -22,6 +22,12 @@ QStringList adminNames(const QList<Account> &accounts)
 
 } // namespace
 
+QString stampName(const QSqlDatabase &db, const QVariant &userId, const QString &loginName)
+{
+    const QVariant name = Sql::scalar(db, QStringLiteral("SELECT 用户 FROM usertable WHERE id = :id"), {{":id", userId}});
+    return name.isNull() ? loginName : name.toString();
+}
+
 QList<Account> stored(const QSqlDatabase &db)
 {
     QList<Account> accounts;

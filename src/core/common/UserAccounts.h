@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-// The rule that keeps the program open to somebody: a change of users (delete, a new right) that
-// would leave no user with the right 管理 is refused, since only 管理 opens system and interface
-// settings and gives rights to others.
+// The users of usertable, and the rule that keeps the program open to somebody: a change of
+// users (delete, a new right) that would leave no user with the right 管理 is refused, since only
+// 管理 opens system and interface settings and gives rights to others.
 namespace UserAccounts {
 
 struct Account
@@ -18,6 +18,10 @@ struct Account
     QString name;
     QString right; // 权限 as stored; "管理" is compared exactly, as every rights check does
 };
+
+// The name a note is stamped with (签回人员): the logged-in user's own 用户 as stored (the typed
+// name may differ in case and blanks), or the typed name when that row is gone.
+QString stampName(const QSqlDatabase &db, const QVariant &userId, const QString &loginName);
 
 // The users of usertable as stored now.
 QList<Account> stored(const QSqlDatabase &db);

@@ -113,7 +113,7 @@ QSqlDatabase openConnection(const QString &path, const QString &connectionName)
 }
 
 // Builds the new file under a temporary name, so a start cut short never leaves a half-made trfp.mdb.
-void createNew(const QString &path)
+void createNew(const QString &path, const StepProgress &progress)
 {
     const QString temp = path + QStringLiteral(".new");
     for (const QString &leftover : {temp, temp + QStringLiteral("-wal"), temp + QStringLiteral("-shm"),
@@ -126,7 +126,7 @@ void createNew(const QString &path)
             db.setDatabaseName(temp);
             if (!db.open())
                 throw CoreError(refusal(path, QStringLiteral("无法建立数据库（%1）").arg(db.lastError().text())));
-            Schema::create(db);
+            Schema::create(db, progress);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -156,7 +156,7 @@ QString checkExisting(const QString &path)
     return reason;
 }
 
-QSqlDatabase open(const QString &programFolder, const QString &connectionName)
+QSqlDatabase open(const QString &programFolder, const QString &connectionName, const StepProgress &progress)
 {
     if (!QDir().mkpath(programFolder))
         throw CoreError(QStringLiteral("无法建立程序文件夹 %1").arg(QDir::toNativeSeparators(programFolder)));
@@ -169,10 +169,17 @@ QSqlDatabase open(const QString &programFolder, const QString &connectionName)
         if (!reason.isEmpty())
             throw CoreError(refusal(path, reason));
     } else {
-        createNew(path);
+        createNew(path, progress);
     }
     QSqlDatabase db = openConnection(path, connectionName);
-    Schema::upgrade(db);
+    try {
+        Schema::upgrade(db, progress);
+    } catch (const CoreError &error) {
+        // The upgrade is one transaction: nothing of it stays, and the next start tries again.
+        db = QSqlDatabase();
+        close(connectionName);
+        throw CoreError(refusal(path, QStringLiteral("升级到新版本的数据时出错（%1）").arg(error.userMessage())));
+    }
     return db;
 }
 

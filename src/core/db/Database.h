@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/StepProgress.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,9 +14,11 @@ inline const QString defaultConnection = QStringLiteral("cnn");
 QString filePath(const QString &programFolder);
 
 // Opens the database of the folder, creating it with every table and the default rows when
-// there is none. A file that is not ours, is damaged or comes from a newer version is refused
-// with CoreError naming it, and is left exactly as it was.
-QSqlDatabase open(const QString &programFolder, const QString &connectionName = defaultConnection);
+// there is none, and upgrading a file of an older version (long steps tell progress). A file that
+// is not ours, is damaged, comes from a newer version or cannot be upgraded is refused with
+// CoreError naming it, and is left exactly as it was.
+QSqlDatabase open(const QString &programFolder, const QString &connectionName = defaultConnection,
+                  const StepProgress &progress = {});
 
 // Why an existing file cannot be used, or an empty string when it is one of ours.
 QString checkExisting(const QString &path);

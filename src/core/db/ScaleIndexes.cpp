@@ -95,8 +95,12 @@ QString piecesHere(const QString &value)
 // Fills the index from the rows already there. A value stored as a BLOB, which SQL cuts by bytes,
 // is left to the engine's own expression.
 void fillShortSearch(const QSqlDatabase &db, const QString &name, const QString &table, const QString &key,
-                     const QStringList &columns)
+                     const QStringList &columns, const StepProgress &progress, const QString &task)
 {
+    const qint64 total = progress ? Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong() : 0;
+    qint64 done = 0;
+    if (progress)
+        progress(task, 0, total);
     QStringList blobTests;
     for (const QString &column : columns)
         blobTests << QStringLiteral("typeof(%1) = 'blob'").arg(column);
@@ -121,12 +125,14 @@ void fillShortSearch(const QSqlDatabase &db, const QString &name, const QString 
         insert.bindValue(QStringLiteral(":key"), rows.value(0));
         insert.bindValue(QStringLiteral(":pieces"), pieces.join(u' '));
         Sql::execPrepared(insert);
+        if (progress && ++done % 10000 == 0)
+            progress(task, done, total);
     }
 }
 
 // A short-piece index over columns of table (key: its INTEGER PRIMARY KEY), kept by triggers.
 void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &table, const QString &key,
-                    const QStringList &columns)
+                    const QStringList &columns, const StepProgress &progress, const QString &task)
 {
     // Contentless: only the pieces are kept; a removal hands back the row's old pieces. The tokenizer
     // folds case (beyond ASCII, so it may offer more rows than LIKE, never fewer).
@@ -145,7 +151,7 @@ void addShortSearch(const QSqlDatabase &db, const QString &name, const QString &
     Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
                       .arg(name, key, columns.join(QStringLiteral(", ")), table, remove, insert));
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(name));
-    fillShortSearch(db, name, table, key, columns);
+    fillShortSearch(db, name, table, key, columns, progress, task);
     // One merged segment: left as the fill wrote it, every later insert would pay for merging it.
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(name));
 }
@@ -178,14 +184,19 @@ const QStringList &shortNoteColumns()
     return columns;
 }
 
-void add(const QSqlDatabase &db)
+void add(const QSqlDatabase &db, const StepProgress &progress)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return;
+    const QString registerTask = QStringLiteral("正在建立送货单记录的索引…");
+    if (progress)
+        progress(registerTask, 0, 0);
     addRegisterIndexes(db);
     addCustomerTotals(db);
-    addShortSearch(db, shortProductSearch, QStringLiteral("sp"), QStringLiteral("编号"), shortSearchColumns());
-    addShortSearch(db, shortNoteSearch, QStringLiteral("shd"), QStringLiteral("psid"), shortNoteColumns());
+    addShortSearch(db, shortProductSearch, QStringLiteral("sp"), QStringLiteral("编号"), shortSearchColumns(), progress,
+                   QStringLiteral("正在建立产品的快速查找索引…"));
+    addShortSearch(db, shortNoteSearch, QStringLiteral("shd"), QStringLiteral("psid"), shortNoteColumns(), progress,
+                   QStringLiteral("正在建立送货单的快速查找索引…"));
 }
 
 QString shortMatch(const QString &text)

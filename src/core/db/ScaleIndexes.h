@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/StepProgress.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,8 @@
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/RegisterQuery.h"
+#include "core/masterdata/ProductSearch.h"
 
 namespace Schema {
 
@@ -35,28 +37,37 @@ void fillReadingInitials(const QSqlDatabase &db)
     }
 }
 
+// The substring indexes of the quick input and the register's searches: at a million notes a
+// build takes tens of seconds, so it happens here once, with progress, never when a page opens.
+void buildSearchIndexes(const QSqlDatabase &db, const StepProgress &progress)
+{
+    ProductSearch::ensureIndex(db, progress);
+    RegisterQuery::ensureIndexes(db, progress);
+}
+
 struct Step
 {
     QStringList statements;
-    void (*then)(const QSqlDatabase &) = nullptr;
+    void (*then)(const QSqlDatabase &, const StepProgress &) = nullptr;
 };
 
 } // namespace
 
-void create(const QSqlDatabase &db)
+void create(const QSqlDatabase &db, const StepProgress &progress)
 {
     TransactionGuard guard(db);
     for (const QString &statement : statements())
         Sql::exec(db, statement);
     DefaultRows::insert(db);
     fillReadingInitials(db);
-    ScaleIndexes::add(db);
+    buildSearchIndexes(db, progress);
+    ScaleIndexes::add(db, progress);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
 }
 
-void upgrade(const QSqlDatabase &db)
+void upgrade(const QSqlDatabase &db, const StepProgress &progress)
 {
     // steps[i] takes a file from version i + 1 to i + 2; each adds, never drops.
     static const QList<Step> steps = {
@@ -64,8 +75,10 @@ void upgrade(const QSqlDatabase &db)
         {{QStringLiteral("ALTER TABLE cust ADD COLUMN 拼音首字母 TEXT"),
           QStringLiteral("ALTER TABLE sp ADD COLUMN 拼音首字母 TEXT"),
           QStringLiteral("ALTER TABLE gys ADD COLUMN 拼音首字母 TEXT")},
-         fillReadingInitials},
-        // 3: register indexes in list order, per-customer note totals, short-text product index.
+         [](const QSqlDatabase &connection, const StepProgress &) { fillReadingInitials(connection); }},
+        // 3: the search indexes, made (or remade over their current columns) for the rows already there.
+        {{}, buildSearchIndexes},
+        // 4: register indexes in list order, per-customer note totals, short-piece search indexes.
         {{}, ScaleIndexes::add},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
@@ -77,7 +90,7 @@ void upgrade(const QSqlDatabase &db)
         for (const QString &statement : step.statements)
             Sql::exec(db, statement);
         if (step.then)
-            step.then(db);
+            step.then(db, progress);
     }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();

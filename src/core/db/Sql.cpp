@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace Sql {
 
@@ -39,6 +40,23 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 {
     QSqlQuery query = exec(db, sql, values);
     return query.next() ? query.value(0) : QVariant();
+}
+
+QVariantMap rowMap(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QVariantMap row;
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), record.value(i));
+    return row;
+}
+
+QList<QVariantMap> rowMaps(QSqlQuery &query)
+{
+    QList<QVariantMap> rows;
+    while (query.next())
+        rows.append(rowMap(query));
+    return rows;
 }
 
 double toDouble(const QVariant &value)

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QList>
 #include <QVariantMap>
 #include <initializer_list>
 #include <utility>
@@ -16,6 +17,10 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql);
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values = {});
 void execPrepared(QSqlQuery &query);
 QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values = {});
+
+// The row a query stands on as column name → value, and every row still to come in that form.
+QVariantMap rowMap(const QSqlQuery &query);
+QList<QVariantMap> rowMaps(QSqlQuery &query);
 
 // Null-safe readers: a null number reads as 0 and a null yes/no as no, as every reader expects.
 double toDouble(const QVariant &value);

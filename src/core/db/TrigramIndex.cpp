@@ -3,6 +3,7 @@
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
+#include <limits>
 #include <utility>
 
 TrigramIndex::TrigramIndex(QString name, QString table, QString key, QStringList columns)
@@ -18,19 +19,45 @@ QString TrigramIndex::columnList(const QString &prefix) const
     return list.join(QStringLiteral(", "));
 }
 
-bool TrigramIndex::ensure(const QSqlDatabase &db) const
+namespace {
+
+bool onSqlite(const QSqlDatabase &db)
 {
-    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
+    return db.isValid() && db.driverName() == QLatin1String("QSQLITE");
+}
+
+// Rows indexed per statement: small enough to tell progress often, large enough to cost nothing extra.
+constexpr int rowsPerPart = 20000;
+
+} // namespace
+
+QString TrigramIndex::createStatement() const
+{
+    // Trigram tokens make a phrase query a case-folded substring test; the rows stay in the table itself.
+    return QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
+                          "tokenize='trigram')")
+        .arg(m_name, columnList(QString()), m_table, m_key);
+}
+
+QVariant TrigramIndex::definitionIn(const QSqlDatabase &db) const
+{
+    return Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :name"), {{":name", m_name}});
+}
+
+bool TrigramIndex::isCurrent(const QSqlDatabase &db) const
+{
+    return onSqlite(db) && definitionIn(db).toString() == createStatement();
+}
+
+bool TrigramIndex::ensure(const QSqlDatabase &db, const std::function<void(qint64, qint64)> &progress) const
+{
+    if (!onSqlite(db))
         return false;
     const QString columns = columnList(QString());
     const QString oldValues = columnList(QStringLiteral("old."));
     const QString newValues = columnList(QStringLiteral("new."));
-    // Trigram tokens make a phrase query a case-folded substring test; the rows stay in the table itself.
-    const QString create = QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
-                                          "tokenize='trigram')")
-                               .arg(m_name, columns, m_table, m_key);
-    const QVariant existing =
-        Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :name"), {{":name", m_name}});
+    const QString create = createStatement();
+    const QVariant existing = definitionIn(db);
     if (existing.toString() == create)
         return true;
     TransactionGuard guard(db);
@@ -52,9 +79,36 @@ bool TrigramIndex::ensure(const QSqlDatabase &db) const
                                  "INSERT INTO %1(%1, rowid, %3) VALUES ('delete', old.%4, %5); "
                                  "INSERT INTO %1(rowid, %3) VALUES (new.%4, %6); END")
                       .arg(m_name, m_table, columns, m_key, oldValues, newValues));
-    Sql::exec(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(m_name));
+    fill(db, progress);
     guard.commit();
     return true;
+}
+
+void TrigramIndex::fill(const QSqlDatabase &db, const std::function<void(qint64, qint64)> &progress) const
+{
+    const qint64 total = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table)).toLongLong();
+    if (progress)
+        progress(0, total);
+    // In key order, a part at a time: the same rows as a 'rebuild', with progress between the parts.
+    const QString nextPart = QStringLiteral("SELECT MAX(%1), COUNT(*) FROM (SELECT %1 FROM %2 WHERE %1 > :after ORDER BY %1 LIMIT %3)")
+                                   .arg(m_key, m_table)
+                                   .arg(rowsPerPart);
+    const QString insertPart = QStringLiteral("INSERT INTO %1(rowid, %2) SELECT %3, %2 FROM %4 WHERE %3 > :after AND %3 <= :upto")
+                                   .arg(m_name, columnList(QString()), m_key, m_table);
+    qint64 done = 0;
+    QVariant after = std::numeric_limits<qint64>::min();
+    while (true) {
+        QSqlQuery part = Sql::exec(db, nextPart, {{":after", after}});
+        if (!part.next() || part.value(0).isNull())
+            break;
+        const QVariant upto = part.value(0);
+        done += part.value(1).toLongLong();
+        part.finish();
+        Sql::exec(db, insertPart, {{":after", after}, {":upto", upto}});
+        after = upto;
+        if (progress)
+            progress(done, total);
+    }
 }
 
 QString TrigramIndex::keysMatching(const QString &param) const

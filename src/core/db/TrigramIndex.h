@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A substring index (SQLite FTS5, trigram tokens) over some text columns of a table, kept current by
 // triggers, so a "contains" search reads the matching rows instead of every row.
@@ -12,9 +13,13 @@ public:
     // name: the index table; key: the table's INTEGER PRIMARY KEY; columns: the searched columns.
     TrigramIndex(QString name, QString table, QString key, QStringList columns);
 
-    // Creates the index and its triggers when missing, and fills it. Only on SQLite; returns
-    // whether the index is there to use.
-    bool ensure(const QSqlDatabase &db) const;
+    // Creates the index and its triggers when missing or made for other columns, and fills it in
+    // parts, telling progress the rows indexed of all. Only on SQLite; returns whether the index is
+    // there to use. A schema step: searches only ask isCurrent.
+    bool ensure(const QSqlDatabase &db, const std::function<void(qint64 done, qint64 total)> &progress = {}) const;
+
+    // Whether the index is there, made for exactly these columns; reads only.
+    bool isCurrent(const QSqlDatabase &db) const;
 
     // "SELECT rowid ... MATCH param": the keys of rows whose searched columns may hold the phrase.
     QString keysMatching(const QString &param) const;
@@ -28,6 +33,9 @@ public:
 
 private:
     QString columnList(const QString &prefix) const;
+    QString createStatement() const;
+    QVariant definitionIn(const QSqlDatabase &db) const; // the CREATE statement stored under the name, if any
+    void fill(const QSqlDatabase &db, const std::function<void(qint64 done, qint64 total)> &progress) const;
 
     QString m_name;
     QString m_table;

@@ -8,7 +8,6 @@
 #include "core/delivery/NoteTotals.h"
 
 #include <QSet>
-#include <QSqlRecord>
 #include <QtDebug>
 
 namespace {
@@ -58,6 +57,12 @@ QString Amendment::storedDate(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
+QVariantMap Amendment::header(qint64 psid) const
+{
+    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT * FROM shd WHERE psid = :id"), {{":id", psid}});
+    return query.next() ? Sql::rowMap(query) : QVariantMap();
+}
+
 std::optional<QVariantMap> Amendment::customerData(const QString &customerName) const
 {
     QSqlQuery query = Sql::exec(m_db,
@@ -65,10 +70,7 @@ std::optional<QVariantMap> Amendment::customerData(const QString &customerName) 
         {{":skh", customerName}});
     if (!query.next())
         return std::nullopt;
-    QVariantMap data;
-    for (int i = 0; i < 5; ++i)
-        data.insert(query.record().fieldName(i), query.value(i));
-    return data;
+    return Sql::rowMap(query);
 }
 
 bool Amendment::isHeaderColumn(const QString &column)

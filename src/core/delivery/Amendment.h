@@ -23,6 +23,9 @@ public:
     static QString dateText(const QDate &date);
     static QString storedDate(const QDate &date);
 
+    // The note's header row (shd) as the screen shows it; empty when the note is gone.
+    QVariantMap header(qint64 psid) const;
+
     // The contact data of a customer by exact name: 客户编号, 送货地址, 联系电话, 手机, 联系人.
     std::optional<QVariantMap> customerData(const QString &customerName) const;
 

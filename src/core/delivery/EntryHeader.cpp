@@ -4,20 +4,13 @@
 #include "core/common/ReadingInitials.h"
 #include "core/db/Sql.h"
 
-#include <QSqlRecord>
 
 namespace EntryHeader {
 
 QVariantMap read(const QSqlDatabase &db, const QVariant &customerPsid)
 {
     QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM cust WHERE psid = :p"), {{":p", customerPsid}});
-    QVariantMap row;
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i), r.value(i));
-    }
-    return row;
+    return q.next() ? Sql::rowMap(q) : QVariantMap();
 }
 
 void write(const QSqlDatabase &db, const QVariant &customerPsid, const QString &column, const QVariant &value)

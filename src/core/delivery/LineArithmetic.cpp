@@ -19,10 +19,32 @@ Trigger triggerOf(const QString &column)
     return Trigger::None;
 }
 
+double exactAmount(std::optional<double> price, std::optional<double> quantity, std::optional<double> discount)
+{
+    const double gross = price.value_or(0.0) * quantity.value_or(0.0);
+    return discount ? gross * *discount / 100.0 : gross;
+}
+
 double amount(const LineValues &line)
 {
-    const double gross = line.price.value_or(0.0) * line.quantity.value_or(0.0);
-    return line.discount ? round2(gross * *line.discount / 100.0) : round2(gross);
+    return round2(exactAmount(line.price, line.quantity, line.discount));
+}
+
+std::optional<double> netPrice(std::optional<double> taxInclusivePrice, std::optional<double> taxRate, Trigger trigger)
+{
+    if (!taxInclusivePrice || !taxRate)
+        return std::nullopt;
+    const double net = *taxInclusivePrice / (*taxRate / 100.0 + 1.0);
+    switch (trigger) {
+    case Trigger::TaxRate:
+        return round2(net);
+    case Trigger::TaxInclusivePrice:
+        return round4(net);
+    case Trigger::Amount:
+    case Trigger::None:
+        break;
+    }
+    return std::nullopt;
 }
 
 void apply(LineValues &line, Trigger trigger)
@@ -31,14 +53,11 @@ void apply(LineValues &line, Trigger trigger)
     case Trigger::None:
         return;
     case Trigger::TaxRate:
-        if (line.taxInclusivePrice && line.taxRate)
-            line.price = round2(*line.taxInclusivePrice / (*line.taxRate / 100.0 + 1.0));
-        if (!line.taxRate)
-            line.taxAmount.reset();
-        break;
     case Trigger::TaxInclusivePrice:
-        if (line.taxInclusivePrice && line.taxRate)
-            line.price = round4(*line.taxInclusivePrice / (*line.taxRate / 100.0 + 1.0));
+        if (const std::optional<double> net = netPrice(line.taxInclusivePrice, line.taxRate, trigger))
+            line.price = net;
+        if (trigger == Trigger::TaxRate && !line.taxRate)
+            line.taxAmount.reset();
         break;
     case Trigger::Amount:
         break;

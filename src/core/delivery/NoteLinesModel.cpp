@@ -1,17 +1,10 @@
 #include "core/delivery/NoteLinesModel.h"
 
+#include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
+#include "core/delivery/LineColumns.h"
 
 #include <QSqlRecord>
-
-namespace {
-const QStringList numberColumns = {
-    QStringLiteral("数量"), QStringLiteral("售价"),   QStringLiteral("折扣"), QStringLiteral("金额"),
-    QStringLiteral("税率"), QStringLiteral("含税单价"), QStringLiteral("税额"), QStringLiteral("散数"),
-    QStringLiteral("散数单价"), QStringLiteral("单位数量"), QStringLiteral("长"), QStringLiteral("宽"),
-    QStringLiteral("高"), QStringLiteral("参数1"), QStringLiteral("参数2"), QStringLiteral("平方价"),
-    QStringLiteral("面积"), QStringLiteral("其它3")};
-}
 
 NoteLinesModel::NoteLinesModel(const QSqlDatabase &db, StoredLineArithmetic::Rules rules, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_rules(rules)
@@ -31,12 +24,7 @@ void NoteLinesModel::load(const QString &noteNo)
         for (int i = 0; i < record.count(); ++i)
             m_fields << record.fieldName(i);
     }
-    while (query.next()) {
-        QVariantMap row;
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.insert(m_fields.at(i), query.value(i));
-        m_rows.append(row);
-    }
+    m_rows = Sql::rowMaps(query);
     endResetModel();
 }
 
@@ -116,11 +104,11 @@ QVariant NoteLinesModel::data(const QModelIndex &index, int role) const
     if (role == Qt::EditRole)
         return cell;
     if (role == Qt::DisplayRole) {
-        if (numberColumns.contains(field) && !cell.isNull())
-            return QString::number(cell.toDouble(), 'f', 2);
+        if (LineColumns::isNumber(field) && !cell.isNull())
+            return MoneyText::twoDecimals(cell.toDouble());
         return cell;
     }
-    if (role == Qt::TextAlignmentRole && numberColumns.contains(field))
+    if (role == Qt::TextAlignmentRole && LineColumns::isNumber(field))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
 }
@@ -147,7 +135,7 @@ bool NoteLinesModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     const QString field = m_fields.value(index.column());
     QVariant stored = value;
-    if (numberColumns.contains(field) && value.typeId() == QMetaType::QString) {
+    if (LineColumns::isNumber(field) && value.typeId() == QMetaType::QString) {
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
         stored = ok ? QVariant(number) : QVariant();

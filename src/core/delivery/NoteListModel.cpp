@@ -1,6 +1,7 @@
 #include "core/delivery/NoteListModel.h"
 
 #include "core/common/CoreError.h"
+#include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
@@ -184,7 +185,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         if (markColumn)
             return QVariant();
         if (cell.typeId() == QMetaType::Double)
-            return QString::number(cell.toDouble(), 'f', 2);
+            return MoneyText::twoDecimals(cell.toDouble());
         return cell;
     case Qt::EditRole:
         return cell;

@@ -9,6 +9,8 @@
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/LineColumns.h"
+#include "core/delivery/NoteStatus.h"
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/StockMovements.h"
 #include "core/delivery/WorkingLines.h"
@@ -25,19 +27,12 @@ namespace {
 
 enum class Mode { Print, Save };
 
-const QString statusPrinted = QStringLiteral("已打印");
-const QString statusNotPrinted = QStringLiteral("未打印");
-
 QVariantMap readCustomer(const QSqlDatabase &db, const QVariant &psid)
 {
     QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM cust WHERE psid = :psid"), {{":psid", psid}});
     if (!query.next())
         throw CoreError(QStringLiteral("找不到当前客户，请在客户列表中重新选择。"));
-    const QSqlRecord record = query.record();
-    QVariantMap row;
-    for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), record.value(i));
-    return row;
+    return Sql::rowMap(query);
 }
 
 bool handTyped(const SettingsRow &settings)
@@ -166,19 +161,14 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
                {":bcsk", optionalValue(totals.received)},
                {":ljqk", totals.accumulated},
                {":zje", totals.delivered},
-               {":zt", mode == Mode::Print ? statusPrinted : statusNotPrinted},
+               {":zt", mode == Mode::Print ? NoteStatus::printed : NoteStatus::unprinted},
                {":dx", totals.words},
                {":rq", DateTexts::noteDate(request.date)}});
     // The working line's id lands in shdsp.id; spid follows the id order of the lines.
+    const QString columns = LineColumns::joined(LineColumns::valueNames());
     QSqlQuery lines = Sql::prepare(db,
-              QStringLiteral(
-                  "INSERT INTO shdsp (id, 商品编号, 名称, 规格型号, 产地, 单位, 数量, 售价, 金额, 备注, 客户名称, 类别, 折扣, "
-                  "条码, 散数, 散数单价, 其它1, 其它2, 其它3, 税率, 含税单价, 税额, 单位数量, 散数单位, 采购单号, 长, 宽, "
-                  "高, 参数1, 参数2, 平方价, 面积, 颜色, 单据编号, 订单号, 入库单号, 送货单号) "
-                  "SELECT id, 商品编号, 名称, 规格型号, 产地, 单位, 数量, 售价, 金额, 备注, 客户名称, 类别, 折扣, "
-                  "条码, 散数, 散数单价, 其它1, 其它2, 其它3, 税率, 含税单价, 税额, 单位数量, 散数单位, 采购单号, 长, 宽, "
-                  "高, 参数1, 参数2, 平方价, 面积, 颜色, 单据编号, 订单号, 入库单号, :dh "
-                  "FROM cust_sp WHERE %1 ORDER BY id").arg(WorkingLines::ownerCondition(owner)));
+              QStringLiteral("INSERT INTO shdsp (id, 客户名称, %1, 送货单号) SELECT id, 客户名称, %1, :dh "
+                             "FROM cust_sp WHERE %2 ORDER BY id").arg(columns, WorkingLines::ownerCondition(owner)));
     lines.bindValue(QStringLiteral(":dh"), number);
     WorkingLines::bindOwner(lines, owner);
     Sql::execPrepared(lines);

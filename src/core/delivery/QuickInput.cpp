@@ -52,7 +52,7 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
         return std::nullopt;
     BoundSql statement;
     // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
-    const QString phrase = ProductSearch::ensureIndex(db) ? ProductSearch::matchPhrase(text) : QString();
+    const QString phrase = ProductSearch::hasIndex(db) ? ProductSearch::matchPhrase(text) : QString();
     // One or two characters: the index of short pieces hands over its products in key order, so the
     // first matches end the search however many products share the text, and none costs nothing.
     const QString shortPiece = phrase.isEmpty() && hasShortIndex(db) ? ScaleIndexes::shortMatch(text) : QString();

@@ -5,6 +5,7 @@
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/LineColumns.h"
 #include "core/delivery/NoteQuantities.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/NoteTotals.h"
@@ -20,18 +21,11 @@ namespace {
 // Line columns a screen may write; spid and 送货单号 belong to the note.
 const QSet<QString> &lineColumns()
 {
-    static const QSet<QString> columns = {
-        QStringLiteral("id"),     QStringLiteral("客户名称"), QStringLiteral("商品编号"), QStringLiteral("名称"),
-        QStringLiteral("规格型号"), QStringLiteral("产地"),     QStringLiteral("单位"),     QStringLiteral("类别"),
-        QStringLiteral("颜色"),   QStringLiteral("条码"),     QStringLiteral("数量"),     QStringLiteral("售价"),
-        QStringLiteral("折扣"),   QStringLiteral("金额"),     QStringLiteral("税率"),     QStringLiteral("含税单价"),
-        QStringLiteral("税额"),   QStringLiteral("散数"),     QStringLiteral("散数单价"), QStringLiteral("单位数量"),
-        QStringLiteral("散数单位"), QStringLiteral("长"),       QStringLiteral("宽"),       QStringLiteral("高"),
-        QStringLiteral("参数1"),  QStringLiteral("参数2"),    QStringLiteral("平方价"),   QStringLiteral("面积"),
-        QStringLiteral("其它1"),  QStringLiteral("其它2"),    QStringLiteral("其它3"),    QStringLiteral("备注"),
-        QStringLiteral("采购单号"), QStringLiteral("单据编号"), QStringLiteral("订单号"),   QStringLiteral("入库单号"),
-        QStringLiteral("选择"),
-    };
+    static const QSet<QString> columns = [] {
+        QStringList names = LineColumns::valueNames();
+        names << QStringLiteral("id") << QStringLiteral("客户名称") << QStringLiteral("选择");
+        return QSet<QString>(names.cbegin(), names.cend());
+    }();
     return columns;
 }
 
@@ -134,12 +128,20 @@ void Register::setStatus(qint64 psid, const QString &status, const QString &righ
     guard.commit();
 }
 
+QString Register::deleteRefusal(qint64 psid) const
+{
+    if (note(psid).status == NoteStatus::unprinted)
+        return QString();
+    return QStringLiteral("请改为未打印状态，才能删除送货单!");
+}
+
 void Register::deleteNote(qint64 psid)
 {
     TransactionGuard guard(m_db);
+    const QString refusal = deleteRefusal(psid);
+    if (!refusal.isEmpty())
+        throw CoreError(refusal);
     const Note current = note(psid);
-    if (current.status != NoteStatus::unprinted)
-        throw CoreError(QStringLiteral("请改为未打印状态，才能删除送货单!"));
     Sql::exec(m_db, QStringLiteral("DELETE FROM shd WHERE psid = :id"), {{":id", psid}});
     // Lines hang on the number: keep them while another note still holds it.
     const int sharing = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = :no"),
@@ -314,10 +316,13 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :ckh"), {{":ckh", customerName}});
     // New ids, handed out in the note's line order, keep that order and never meet another customer's lines.
-    static const QString columns = QStringLiteral(
-        "商品编号, 名称, 规格型号, 产地, 单位, 数量, 售价, 金额, 备注, 类别, 折扣, 条码, 散数, 散数单价, "
-        "其它1, 其它2, 其它3, 税率, 含税单价, 税额, 单位数量, 散数单位, 采购单号, 长, 宽, 高, "
-        "参数1, 参数2, 平方价, 面积, 选择, 颜色");
+    // The copy is tied to no sales order or goods receipt: those links stay behind.
+    static const QString columns = [] {
+        QStringList names = LineColumns::valueNames();
+        for (const QString &reference : LineColumns::orderReferences())
+            names.removeAll(reference);
+        return LineColumns::joined(names << QStringLiteral("选择"));
+    }();
     QSqlQuery insert = Sql::exec(m_db,
         QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, %1) "
                        "SELECT (SELECT MIN(c.psid) FROM cust c WHERE c.客户名称 = :ckh2), :ckh3, %1 "

@@ -39,6 +39,9 @@ public:
                    const QDateTime &now = QDateTime::currentDateTime());
 
     // Only an unprinted note can be deleted; it has taken nothing, so nothing moves.
+    // deleteRefusal is the message for a note that may not be deleted, or an empty string;
+    // deleteNote throws it.
+    QString deleteRefusal(qint64 psid) const;
     void deleteNote(qint64 psid);
 
     // In-place header edit of an unprinted note, written at once with the balance rule.

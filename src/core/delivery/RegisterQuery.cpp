@@ -66,16 +66,13 @@ const TrigramIndex &lineIndex()
     return index;
 }
 
-// The phrase for the index, or empty when the plain LIKE scan must do (other drivers, short text, wildcards).
+// The phrase for the index, or empty when the plain LIKE scan must do (other drivers, no index,
+// short text, wildcards).
 QString indexedPhrase(const TrigramIndex &index, const QString &text, const QSqlDatabase &db)
 {
     const QString phrase = TrigramIndex::matchPhrase(text);
-    try {
-        if (phrase.isEmpty() || !index.ensure(db))
-            return {};
-    } catch (const CoreError &) {
-        return {};  // an index that cannot be built (read-only file) only costs speed
-    }
+    if (phrase.isEmpty() || !index.isCurrent(db))
+        return {};
     return phrase;
 }
 
@@ -147,6 +144,15 @@ std::shared_ptr<const BoundSql> summarySums(const RegisterFilter &filter)
     return sums;
 }
 
+// The index's share of the step's progress, under its own task.
+std::function<void(qint64, qint64)> reportAs(const StepProgress &progress, const QString &task)
+{
+    return [progress, task](qint64 done, qint64 total) {
+        if (progress)
+            progress(task, done, total);
+    };
+}
+
 } // namespace
 
 QStringList customerNames(const QSqlDatabase &db)
@@ -169,9 +175,10 @@ QStringList freeTextColumns()
     return names;
 }
 
-bool ensureIndexes(const QSqlDatabase &db)
+bool ensureIndexes(const QSqlDatabase &db, const StepProgress &progress)
 {
-    return noteIndex().ensure(db) && lineIndex().ensure(db);
+    return noteIndex().ensure(db, reportAs(progress, QStringLiteral("正在建立送货单的搜索索引…")))
+           && lineIndex().ensure(db, reportAs(progress, QStringLiteral("正在建立送货单明细的搜索索引…")));
 }
 
 QString noteColumns(const QString &prefix)

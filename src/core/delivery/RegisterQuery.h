@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/StepProgress.h"
 #include "core/delivery/BoundSql.h"
 #include "core/delivery/RegisterFilter.h"
 
@@ -37,8 +38,9 @@ BoundSql latest();
 BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());
 
 // Creates the substring indexes of the free-text and product searches when missing (SQLite only;
-// seconds once on a big database). Returns whether they are there to use.
-bool ensureIndexes(const QSqlDatabase &db);
+// seconds once on a big database). Returns whether they are there to use. A schema step: the
+// searches use the indexes when they are there and scan without them otherwise.
+bool ensureIndexes(const QSqlDatabase &db, const StepProgress &progress = {});
 
 // Reads a range edit's text as a date; an invalid QDate when it holds none.
 QDate parseDate(const QString &text);

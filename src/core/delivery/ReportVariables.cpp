@@ -1,10 +1,12 @@
 #include "core/delivery/ReportVariables.h"
 
+#include "core/common/MoneyText.h"
+
 namespace {
 
 QString money(double value)
 {
-    return QStringLiteral("￥") + QString::number(value, 'f', 2);
+    return QStringLiteral("￥") + MoneyText::twoDecimals(value);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/delivery/StoredLineArithmetic.h"
 
 #include "core/common/Rounding.h"
+#include "core/delivery/LineArithmetic.h"
 
 namespace StoredLineArithmetic {
 
@@ -11,15 +12,18 @@ bool isBlank(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
+std::optional<double> number(const QVariant &value)
+{
+    return isBlank(value) ? std::nullopt : std::optional<double>(value.toDouble());
+}
+
 } // namespace
 
 QVariant amount(const QVariant &price, const QVariant &quantity, const QVariant &discount, Rules rules)
 {
     if (isBlank(price) || isBlank(quantity))
         return QVariant();
-    double value = price.toDouble() * quantity.toDouble();
-    if (!isBlank(discount))
-        value = value * discount.toDouble() / 100.0;
+    const double value = LineArithmetic::exactAmount(price.toDouble(), quantity.toDouble(), number(discount));
     return rules == Rules::Register ? round2(value) : value;
 }
 
@@ -32,31 +36,25 @@ void apply(QVariantMap &line, const QString &column, const QVariant &value, Rule
                            line.value(QStringLiteral("折扣")), rules));
     };
 
-    static const QStringList amendmentDrivers = {QStringLiteral("数量"), QStringLiteral("售价"),
-                                                 QStringLiteral("折扣")};
     if (rules == Rules::Amendment) {
+        static const QStringList amendmentDrivers = {QStringLiteral("数量"), QStringLiteral("售价"),
+                                                     QStringLiteral("折扣")};
         if (amendmentDrivers.contains(column))
             recompute();
         return;
     }
 
-    const QVariant taxed = line.value(QStringLiteral("含税单价"));
-    const QVariant rate = line.value(QStringLiteral("税率"));
-    if (column == QStringLiteral("含税单价")) {
-        if (!isBlank(taxed) && !isBlank(rate))
-            line.insert(QStringLiteral("售价"), round4(taxed.toDouble() / (rate.toDouble() / 100.0 + 1.0)));
-        recompute();
-    } else if (column == QStringLiteral("税率")) {
-        // The rate path rounds the price to cents, unlike the tax-inclusive price path.
-        if (!isBlank(taxed) && !isBlank(rate))
-            line.insert(QStringLiteral("售价"), round2(taxed.toDouble() / (rate.toDouble() / 100.0 + 1.0)));
-        if (isBlank(rate))
-            line.insert(QStringLiteral("税额"), QVariant());
-        recompute();
-    } else if (amendmentDrivers.contains(column) || column == QStringLiteral("散数")
-               || column == QStringLiteral("散数单价")) {
-        recompute();
-    }
+    // The register follows the entry page's rules, tax included.
+    const LineArithmetic::Trigger trigger = LineArithmetic::triggerOf(column);
+    if (trigger == LineArithmetic::Trigger::None)
+        return;
+    const std::optional<double> net = LineArithmetic::netPrice(number(line.value(QStringLiteral("含税单价"))),
+                                                               number(line.value(QStringLiteral("税率"))), trigger);
+    if (net)
+        line.insert(QStringLiteral("售价"), *net);
+    if (trigger == LineArithmetic::Trigger::TaxRate && isBlank(line.value(QStringLiteral("税率"))))
+        line.insert(QStringLiteral("税额"), QVariant());
+    recompute();
 }
 
 } // namespace StoredLineArithmetic

@@ -3,7 +3,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// Arithmetic of a stored note's line while it is edited (register and amendment screens).
+// Arithmetic of a stored note's line while it is edited (register and amendment screens): the rules of
+// LineArithmetic over a grid's values, where a blank text counts as no value.
 namespace StoredLineArithmetic {
 
 enum class Rules {

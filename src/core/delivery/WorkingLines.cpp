@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/LineColumns.h"
 #include "core/masterdata/PriceLevels.h"
 
 #include <QSqlRecord>
@@ -47,17 +48,7 @@ void writeValues(const QSqlDatabase &db, const QVariant &lineId, const LineValue
 
 const QStringList &writableColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("商品编号"), QStringLiteral("名称"), QStringLiteral("规格型号"), QStringLiteral("产地"),
-        QStringLiteral("单位"), QStringLiteral("类别"), QStringLiteral("颜色"), QStringLiteral("条码"),
-        QStringLiteral("数量"), QStringLiteral("售价"), QStringLiteral("折扣"), QStringLiteral("金额"),
-        QStringLiteral("税率"), QStringLiteral("含税单价"), QStringLiteral("税额"), QStringLiteral("散数"),
-        QStringLiteral("散数单价"), QStringLiteral("单位数量"), QStringLiteral("散数单位"), QStringLiteral("长"),
-        QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("参数1"), QStringLiteral("参数2"),
-        QStringLiteral("平方价"), QStringLiteral("面积"), QStringLiteral("其它1"), QStringLiteral("其它2"),
-        QStringLiteral("其它3"), QStringLiteral("备注"), QStringLiteral("采购单号"), QStringLiteral("单据编号"),
-        QStringLiteral("订单号"), QStringLiteral("入库单号"), QStringLiteral("选择"), QStringLiteral("客户名称"),
-    };
+    static const QStringList columns = LineColumns::valueNames() << QStringLiteral("选择") << QStringLiteral("客户名称");
     return columns;
 }
 
@@ -82,15 +73,7 @@ QList<QVariantMap> load(const QSqlDatabase &db, const Owner &owner, bool onlyWit
     QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT * FROM cust_sp WHERE %1%2 ORDER BY id").arg(ownerCondition(owner), filter));
     bindOwner(query, owner);
     Sql::execPrepared(query);
-    QList<QVariantMap> rows;
-    while (query.next()) {
-        const QSqlRecord record = query.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i));
-        rows.append(row);
-    }
-    return rows;
+    return Sql::rowMaps(query);
 }
 
 int count(const QSqlDatabase &db, const Owner &owner, bool onlyWithQuantity)

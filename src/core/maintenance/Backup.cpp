@@ -202,7 +202,14 @@ QString backupTo(const QSqlDatabase &db, const QString &folder, const Options &o
             if (rowCounts(copy) != sourceCounts)
                 throw failed(QStringLiteral("备份文件的单据数与数据库不一致"));
         }
-        removeWithCompanions(temp + QStringLiteral("-wal")); // nothing left to merge once closed
+        // The checks' connections are closed: nothing is left to merge, and the read-only one leaves
+        // its index file behind.
+        QFile::remove(temp + QStringLiteral("-wal"));
+        QFile::remove(temp + QStringLiteral("-shm"));
+        // A log beside the earlier backup belongs to that file; read with the new one it would lay
+        // old pages over new ones.
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
         if (!replaceFile(temp, target))
             throw failed(QStringLiteral("无法写入 %1").arg(native(target)));
     } catch (const CoreError &error) {

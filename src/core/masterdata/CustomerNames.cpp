@@ -38,6 +38,11 @@ std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::o
                   query.value(3).toString()};
 }
 
+QString nameOf(const QSqlDatabase &db, const QVariant &psid)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :id"), {{":id", psid}}).toString();
+}
+
 QString takenMessage(const Holder &holder)
 {
     return QStringLiteral("已有客户“%1”%2，客户名称不能重复，请换一个名称。").arg(holder.name.trimmed(), details(holder));
@@ -47,6 +52,15 @@ void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int>
 {
     if (const std::optional<Holder> existing = holder(db, name, exceptPsid))
         throw CoreError(takenMessage(*existing));
+}
+
+QStringList sortedNames(const QSqlDatabase &db)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT DISTINCT 客户名称 FROM cust WHERE 客户名称 IS NOT NULL ORDER BY 客户名称"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 QString sharedNameRefusal(const QSqlDatabase &db, int psid)

@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 // Other tables reach a customer by its name (working lines, notes, prices, the balance), so two
@@ -23,8 +25,14 @@ std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::o
 // "已有客户…": the refusal of a new or changed name, naming the customer that has it.
 QString takenMessage(const Holder &holder);
 
+// The customer's name as stored; empty when there is no such customer.
+QString nameOf(const QSqlDatabase &db, const QVariant &psid);
+
 // Throws CoreError with takenMessage when another customer has the name.
 void requireFree(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);
+
+// Every customer name once, sorted, for a name box to choose from.
+QStringList sortedNames(const QSqlDatabase &db);
 
 // Refusal for an existing customer whose name another customer shares (data from before names
 // were checked): nothing may be posted until one of them is renamed. Empty when the name is its own.

@@ -6,8 +6,8 @@ namespace LookupLists {
 
 QStringList entries(const QSqlDatabase &db, const QString &category)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT m.名称 FROM ZLMC m JOIN zllb c ON c.zid = m.ZID "
-                                               "WHERE c.资料类别 = :c ORDER BY m.id"),
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT DISTINCT m.名称 FROM ZLMC m JOIN zllb c ON c.zid = m.ZID "
+                                               "WHERE c.资料类别 = :c AND m.名称 IS NOT NULL ORDER BY m.名称"),
                             {{":c", category}});
     QStringList list;
     while (q.next())

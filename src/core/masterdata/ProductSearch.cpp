@@ -12,11 +12,28 @@ const QStringList &quickColumns()
     return columns;
 }
 
-bool ensureIndex(const QSqlDatabase &db)
+namespace {
+
+const TrigramIndex &index()
 {
     static const TrigramIndex index(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
                                     quickColumns());
-    return index.ensure(db);
+    return index;
+}
+
+} // namespace
+
+bool ensureIndex(const QSqlDatabase &db, const StepProgress &progress)
+{
+    return index().ensure(db, [&progress](qint64 done, qint64 total) {
+        if (progress)
+            progress(QStringLiteral("正在建立商品的搜索索引…"), done, total);
+    });
+}
+
+bool hasIndex(const QSqlDatabase &db)
+{
+    return index().isCurrent(db);
 }
 
 QString matchPhrase(const QString &text)

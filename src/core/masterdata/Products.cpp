@@ -7,6 +7,28 @@
 #include <QSqlError>
 #include <QSqlTableModel>
 
+namespace {
+
+QSqlTableModel *pendingTable(const QSqlDatabase &db, const QString &table, QObject *parent)
+{
+    auto *model = new QSqlTableModel(parent, db);
+    model->setTable(table);
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    return model;
+}
+
+} // namespace
+
+QSqlTableModel *Products::pendingSupplierPrices(const QSqlDatabase &db, QObject *parent)
+{
+    return pendingTable(db, QStringLiteral("gysdj"), parent);
+}
+
+QSqlTableModel *Products::pendingCustomerPrices(const QSqlDatabase &db, QObject *parent)
+{
+    return pendingTable(db, QStringLiteral("khdj"), parent);
+}
+
 void Products::savePending(const QSqlDatabase &db, QSqlTableModel *supplierPrices, QSqlTableModel *customerPrices,
                            QSqlTableModel *products)
 {

@@ -7,6 +7,7 @@
 #include "core/common/Rounding.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/NoteStatus.h"
 
 #include <QDate>
 #include <QSet>
@@ -261,7 +262,10 @@ private:
     {
         if (m_customers.isEmpty() || m_products.isEmpty())
             return;
-        const QStringList statuses = words("已打印 已打印 已签回 已收款 已收款 已过账 已作废 外发单 未打印");
+        // Printed and paid notes are the most common.
+        const QStringList statuses = {NoteStatus::printed, NoteStatus::printed, NoteStatus::signedBack,
+                                      NoteStatus::paid,    NoteStatus::paid,    NoteStatus::posted,
+                                      NoteStatus::voided,  NoteStatus::outsourced, NoteStatus::unprinted};
         const QStringList vehicles = words("送货车1 送货车2 自提");
         const QStringList salesmen = words("王强 李娜 张伟");
         QSqlQuery head = Sql::prepare(m_db, QStringLiteral(
@@ -313,7 +317,7 @@ private:
             const double paid = uniform(0, 3) == 0 ? total : 0.0;
             const double before = c.balance;
             const double after = round2(before + total - paid);
-            if (state != QStringLiteral("已作废"))
+            if (state != NoteStatus::voided)
                 c.balance = after;
             head.bindValue(QStringLiteral(":no"), number);
             head.bindValue(QStringLiteral(":cust"), c.name);

@@ -1,19 +1,14 @@
 #include "report/data/DataSet.h"
 
+#include "core/db/Sql.h"
+
 #include <QAbstractItemModel>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 DataSet DataSet::fromQuery(QSqlQuery &query)
 {
     DataSet set;
-    while (query.next()) {
-        const QSqlRecord record = query.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i));
-        set.m_rows.append(row);
-    }
+    set.m_rows = Sql::rowMaps(query);
     return set;
 }
 

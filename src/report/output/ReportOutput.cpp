@@ -7,8 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace ReportOutput {
 
@@ -25,8 +23,9 @@ QPageLayout layoutFor(const RenderedPage &page)
                        QPageLayout::Millimeter);
 }
 
-template<typename Device>
-void paintAll(const QList<RenderedPage> &pages, Device &device, const QString &failure)
+} // namespace
+
+void toPagedDevice(const QList<RenderedPage> &pages, QPagedPaintDevice &device, const QString &failure)
 {
     if (pages.isEmpty())
         return;
@@ -44,33 +43,12 @@ void paintAll(const QList<RenderedPage> &pages, Device &device, const QString &f
     painter.end();
 }
 
-} // namespace
-
 void toPdf(const QList<RenderedPage> &pages, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("qinghe"));
-    paintAll(pages, writer, QStringLiteral("无法写入 PDF 文件 %1。").arg(path));
-}
-
-void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer)
-{
-    printer.setFullPage(true);
-    paintAll(pages, printer, QStringLiteral("无法在打印机“%1”上打印。").arg(printer.printerName()));
-}
-
-void toPrinterNamed(const QList<RenderedPage> &pages, const QString &printerName, int copies)
-{
-    const QPrinterInfo info =
-        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) {
-        throw CoreError(printerName.isEmpty() ? QStringLiteral("没有默认打印机，请先安装或设置打印机。")
-                                              : QStringLiteral("找不到打印机“%1”。").arg(printerName));
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setCopyCount(std::max(1, copies));
-    toPrinter(pages, printer);
+    toPagedDevice(pages, writer, QStringLiteral("无法写入 PDF 文件 %1。").arg(path));
 }
 
 QImage toImage(const RenderedPage &page, double dpi)

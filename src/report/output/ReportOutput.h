@@ -6,18 +6,17 @@
 #include <QList>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
-// Finished pages out to a PDF file, a printer or an image. Failures throw CoreError.
+// Finished pages out to a PDF file, any paged device or an image. Failures throw CoreError.
+// Printers are reached through ReportPrinter (src/print), the one library that links Qt PrintSupport.
 namespace ReportOutput {
 
 void toPdf(const QList<RenderedPage> &pages, const QString &path);
 
-// Prints on a printer already set up (by a dialog or by name); paper size follows each page.
-void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer);
-
-// Prints without any dialog on the printer of that name, or the default printer when empty.
-void toPrinterNamed(const QList<RenderedPage> &pages, const QString &printerName, int copies = 1);
+// Paints every page on the device, each page's paper size set before it; failure is the message
+// thrown when the device cannot be painted on.
+void toPagedDevice(const QList<RenderedPage> &pages, QPagedPaintDevice &device, const QString &failure);
 
 // The page as a white image at dpi dots per inch (preview, tests).
 QImage toImage(const RenderedPage &page, double dpi);

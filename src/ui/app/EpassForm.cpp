@@ -2,10 +2,8 @@
 
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
-#include "core/common/Passwords.h"
 #include "core/common/Rights.h"
-#include "core/common/UserAccounts.h"
-#include "core/db/TransactionGuard.h"
+#include "core/common/UserListModel.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -15,25 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
-#include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// The user list in the order "用户,权限".
-class UserTableModel : public QSqlTableModel
-{
-public:
-    using QSqlTableModel::QSqlTableModel;
-
-protected:
-    QString orderByClause() const override { return QStringLiteral("ORDER BY 用户, 权限, id"); }
-};
 
 // Shows only the grid's three centred columns and, for a non-administrator, only the own row.
 class UserListProxy : public QSortFilterProxyModel
@@ -84,9 +70,7 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
     setObjectName(QStringLiteral("epassForm"));
     setWindowTitle(QStringLiteral("增加用户、设置权限、密码"));
 
-    m_model = new UserTableModel(this, m_context->db());
-    m_model->setTable(QStringLiteral("usertable"));
-    m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    m_model = new UserListModel(m_context->db(), this);
     auto *proxy = new UserListProxy(this);
     proxy->setSourceModel(m_model);
     m_proxy = proxy;
@@ -152,12 +136,7 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
         const QString text = m_right->currentText();
         const int row = currentSourceRow();
         if (!m_loading && row >= 0) {
-            QList<UserAccounts::Account> after = pendingAccounts();
-            for (UserAccounts::Account &account : after) {
-                if (account.id == QVariant(row))
-                    account.right = text;
-            }
-            if (const auto refusal = UserAccounts::lastAdminRefusal(pendingAccounts(), after)) {
+            if (const auto refusal = m_model->rightChangeRefusal(row, text)) {
                 MessageBoxes::warning(this, *refusal);
                 showCurrentRow();
                 return;
@@ -165,11 +144,7 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
         }
         writeField(QStringLiteral("权限"), text.isEmpty() ? QVariant() : QVariant(text));
     });
-    connect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int row = currentSourceRow();
-        if (row >= 0)
-            m_typedPasswords.insert(QPersistentModelIndex(m_model->index(row, m_model->fieldIndex(QStringLiteral("密码")))), text);
-    });
+    connect(m_password, &QLineEdit::textEdited, this, [this](const QString &text) { m_model->setTypedPassword(currentSourceRow(), text); });
     connect(m_add, &QToolButton::clicked, this, &EpassForm::add);
     connect(editButton, &QToolButton::clicked, this, &EpassForm::edit);
     connect(saveButton, &QToolButton::clicked, this, &EpassForm::save);
@@ -181,7 +156,7 @@ EpassForm::EpassForm(AppContext *context, QWidget *parent)
 
 bool EpassForm::hasPendingChanges() const
 {
-    return m_model->isDirty() || !m_typedPasswords.isEmpty();
+    return m_model->hasPendingChanges();
 }
 
 void EpassForm::showEvent(QShowEvent *event)
@@ -200,7 +175,6 @@ void EpassForm::reload()
                             static_cast<QWidget *>(m_add), static_cast<QWidget *>(m_delete),
                             static_cast<QWidget *>(m_hint)})
         widget->setVisible(admin);
-    m_typedPasswords.clear();
     m_model->select();
     m_proxy->invalidate();
     selectSourceRow(firstShownRow());
@@ -240,8 +214,7 @@ void EpassForm::showCurrentRow()
     if (value(QStringLiteral("权限")).isEmpty())
         m_right->setCurrentIndex(m_right->count() - 1);
     // A stored password is never shown, only one typed and not yet saved.
-    const QPersistentModelIndex passwordCell(m_model->index(row, m_model->fieldIndex(QStringLiteral("密码"))));
-    m_password->setText(row >= 0 ? m_typedPasswords.value(passwordCell) : QString());
+    m_password->setText(m_model->typedPassword(row));
     for (QWidget *widget : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_password),
                             static_cast<QWidget *>(m_job), static_cast<QWidget *>(m_right)})
         widget->setEnabled(row >= 0);
@@ -270,50 +243,20 @@ void EpassForm::edit()
     m_name->selectAll();
 }
 
-QList<UserAccounts::Account> EpassForm::pendingAccounts() const
-{
-    // The list as 保存 would leave it; the row number stands in for the id of rows not yet written.
-    QList<UserAccounts::Account> accounts;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        // QSqlTableModel marks a row deleted but not yet written with "!" in its vertical header.
-        if (m_model->headerData(row, Qt::Vertical).toString() == QStringLiteral("!"))
-            continue;
-        auto value = [&](const QString &column) { return m_model->data(m_model->index(row, m_model->fieldIndex(column))).toString(); };
-        accounts.append({row, value(QStringLiteral("用户")), value(QStringLiteral("权限"))});
-    }
-    return accounts;
-}
-
 void EpassForm::save()
 {
-    if (const auto refusal = UserAccounts::lastAdminRefusal(UserAccounts::stored(m_context->db()), pendingAccounts())) {
-        MessageBoxes::warning(this, *refusal);
-        return;
-    }
-    const int passwordColumn = m_model->fieldIndex(QStringLiteral("密码"));
     try {
-        const auto refusal = UserAccounts::writeKeepingAnAdmin(m_context->db(), [&] {
-            for (auto it = m_typedPasswords.cbegin(); it != m_typedPasswords.cend(); ++it) {
-                if (!it.key().isValid())
-                    continue;
-                const QString typed = it.value().trimmed();
-                m_model->setData(m_model->index(it.key().row(), passwordColumn),
-                                 typed.isEmpty() ? QVariant() : QVariant(Passwords::hash(typed)));
-            }
-            if (!m_model->submitAll())
-                throw CoreError(m_model->lastError().text());
-        });
-        if (refusal) {
-            // Another copy changed the users meanwhile: nothing was written; show the list as stored.
-            MessageBoxes::warning(this, *refusal);
-            reload();
+        const UserListModel::SaveResult result = m_model->save();
+        if (result.refusal) {
+            MessageBoxes::warning(this, *result.refusal);
+            if (result.reloaded)
+                reload();
             return;
         }
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, QStringLiteral("数据保存不成功！\n%1").arg(error.userMessage()));
         return;
     }
-    m_typedPasswords.clear();
     m_context->log(QStringLiteral("用户管理-保存"));
     const int row = currentSourceRow();
     selectSourceRow(row >= 0 && row < m_model->rowCount() ? row : (m_model->rowCount() > 0 ? 0 : -1));
@@ -325,9 +268,7 @@ void EpassForm::remove()
     const int row = currentSourceRow();
     if (row < 0)
         return;
-    QList<UserAccounts::Account> after = pendingAccounts();
-    after.removeIf([row](const UserAccounts::Account &account) { return account.id == QVariant(row); });
-    if (const auto refusal = UserAccounts::lastAdminRefusal(pendingAccounts(), after)) {
+    if (const auto refusal = m_model->removalRefusal(row)) {
         MessageBoxes::warning(this, *refusal);
         return;
     }
@@ -338,7 +279,6 @@ void EpassForm::remove()
 
 void EpassForm::cancel()
 {
-    m_model->revertAll();
-    m_typedPasswords.clear();
+    m_model->discardChanges();
     selectSourceRow(firstShownRow());
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "core/common/UserAccounts.h"
-
-#include <QHash>
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 class AppContext;
@@ -12,8 +8,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
-class QSqlTableModel;
 class QToolButton;
+class UserListModel;
 
 // epassForm: users, their passwords and rights, edited in one batch written by "保存&S".
 // Administrators see every user; anybody else sees and changes only the own name and password.
@@ -44,10 +40,9 @@ private:
     void save();
     void remove();
     void cancel();
-    QList<UserAccounts::Account> pendingAccounts() const;
 
     AppContext *m_context;
-    QSqlTableModel *m_model;
+    UserListModel *m_model;
     QSortFilterProxyModel *m_proxy;
     DataGrid *m_grid;
     QLineEdit *m_name;
@@ -59,6 +54,5 @@ private:
     QLabel *m_hint;
     QToolButton *m_add;
     QToolButton *m_delete;
-    QHash<QPersistentModelIndex, QString> m_typedPasswords; // keyed by the row's 密码 cell
     bool m_loading = false;
 };

@@ -5,8 +5,8 @@
 #include "core/common/GridLayoutFile.h"
 #include "core/common/ScreenCaptions.h"
 #include "core/common/WorkLog.h"
-#include "core/db/Sql.h"
 #include "core/delivery/NoteNumber.h"
+#include "core/masterdata/LookupLists.h"
 #include "ui/app/AboutForm.h"
 #include "ui/app/AppTitle.h"
 #include "ui/app/EpassForm.h"
@@ -258,10 +258,15 @@ void MainWindow::buildGroupBar()
         return widget;
     };
 
+    // The customer group holds the tree trv until a screen places the panel built around it.
+    m_customerGroup = new QWidget(m_groupBar);
+    m_customerGroup->setProperty("group", QStringLiteral("RzGroup1"));
+    auto *customerLayout = new QVBoxLayout(m_customerGroup);
+    customerLayout->setContentsMargins(0, 0, 0, 0);
     m_customerTree = tree(QStringLiteral("trv"));
     m_customerTree->setRootIsDecorated(true);
-    m_groupBar->addItem(m_customerTree, AppIcons::tile(QStringLiteral("客"), QColor(0x43, 0xa0, 0x47)), QStringLiteral("客户"));
-    m_groupBar->widget(0)->setProperty("group", QStringLiteral("RzGroup1"));
+    customerLayout->addWidget(m_customerTree);
+    m_groupBar->addItem(m_customerGroup, AppIcons::tile(QStringLiteral("客"), QColor(0x43, 0xa0, 0x47)), QStringLiteral("客户"));
 
     m_statementTree = tree(QStringLiteral("dztrv"));
     navItem(m_statementTree, QStringLiteral("客户对账单"), {QStringLiteral("tj_Form"), Rights::Action::OpenStatement});
@@ -293,18 +298,19 @@ void MainWindow::buildGroupBar()
     // Opening the customer group brings the note page to the front.
     connect(m_groupBar, &QToolBox::currentChanged, this, [this](int index) {
         if (index == 0)
-            m_pages->setCurrentIndex(0);
+            bringToFront(FixedPage::Entry);
     });
 }
 
 void MainWindow::buildPages()
 {
+    // Added in the order of FixedPage.
     m_pages = new PageHost(this);
     m_pages->addFixedPage(placeholder(QStringLiteral("entryPage"), QString()), QStringLiteral("打印送货单"));
     m_pages->addFixedPage(placeholder(QStringLiteral("registerPage"), QString()), QStringLiteral("送货单记录"));
     auto *flow = new FlowChartPage;
     m_pages->addFixedPage(flow, QStringLiteral("软件流程图"));
-    m_pages->setCurrentIndex(2);
+    bringToFront(FixedPage::FlowChart);
     const std::pair<const char *, NavEntry> flowButtons[] = {
         {"lcp", {QStringLiteral("SpForm"), {}}},
         {"lkh", {QStringLiteral("custForm"), Rights::Action::OpenCustomers}},
@@ -349,8 +355,26 @@ void MainWindow::buildStatusBar()
     tick();
 }
 
-void MainWindow::setEntryPage(QWidget *page) { m_pages->setFixedContent(0, page); }
-void MainWindow::setRegisterPage(QWidget *page) { m_pages->setFixedContent(1, page); }
+void MainWindow::setEntryPage(QWidget *page)
+{
+    m_pages->setFixedContent(int(FixedPage::Entry), page);
+    m_entryPage = page;
+}
+
+void MainWindow::setRegisterPage(QWidget *page)
+{
+    m_pages->setFixedContent(int(FixedPage::Register), page);
+    m_registerPage = page;
+}
+
+void MainWindow::setCustomerPanel(QWidget *panel)
+{
+    // The panel has already taken the tree into its own layout; it now fills the group.
+    m_customerGroup->layout()->addWidget(panel);
+}
+
+void MainWindow::bringToFront(FixedPage page) { m_pages->setCurrentIndex(int(page)); }
+bool MainWindow::isInFront(FixedPage page) const { return m_pages->currentIndex() == int(page); }
 
 void MainWindow::registerGrid(DataGrid *grid, const QString &section, GridRole role)
 {
@@ -367,13 +391,11 @@ void MainWindow::saveGridLayouts() const
 void MainWindow::applyCaptions()
 {
     const ScreenCaptions &captions = m_context->captions();
-    CaptionApplier::applyHeaderLabels(this, captions);
-    QStringList units;
-    QSqlQuery query = Sql::exec(m_context->db(), QStringLiteral("SELECT DISTINCT ZLMC.名称 FROM zllb INNER JOIN ZLMC ON zllb.zid = ZLMC.ZID "
-                                                                "WHERE zllb.资料类别 = :kind AND ZLMC.名称 IS NOT NULL ORDER BY ZLMC.名称"),
-                                {{":kind", QStringLiteral("单位")}});
-    while (query.next())
-        units << query.value(0).toString();
+    for (QWidget *page : {m_entryPage.data(), m_registerPage.data()}) {
+        if (page)
+            CaptionApplier::applyHeaderLabels(page, captions);
+    }
+    const QStringList units = LookupLists::entries(m_context->db(), QStringLiteral("单位"));
     for (const auto &[grid, section, role] : m_grids) {
         if (role == GridRole::RegisterGrid)
             CaptionApplier::applyRegisterGridTitles(grid, captions);
@@ -412,7 +434,7 @@ void MainWindow::start()
     // With generated numbers the clerk starts on the note page; with numbers typed by hand the
     // page in front stays as it is.
     if (!NoteNumber::typedByHand(m_context->db()))
-        m_pages->setCurrentIndex(0);
+        bringToFront(FixedPage::Entry);
     createDayBackupFolder();
     // The layout file keeps order and widths; the columns ticked in 界面设置 are laid over it, so a
     // tick changed there shows or hides its column at this start whatever the file remembers.
@@ -457,7 +479,7 @@ void MainWindow::run(const NavEntry &entry)
     } else if (entry.screen == calculatorCommand) {
         startCalculator();
     } else if (entry.screen == firstPageCommand) {
-        m_pages->setCurrentIndex(0);
+        bringToFront(FixedPage::Entry);
     } else if (entry.screen == exitCommand) {
         close();
     } else if (entry.screen == designerCommand) {

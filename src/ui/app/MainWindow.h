@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -29,8 +30,12 @@ class QTreeWidgetItem;
 //  - modal windows: registerDialog("SprnForm" (format list in design mode), "sjbfForm",
 //    "sjbk_form", "sjhf_form", "xzcpForm" (product window with cost), "setlm_Form", "AboutForm").
 // A navigation entry whose screen is not registered stays visible but disabled.
-// The fixed pages' content: setEntryPage() ("打印送货单"), setRegisterPage() ("送货单记录").
+// The fixed pages' content: setEntryPage() ("打印送货单"), setRegisterPage() ("送货单记录"), whose
+// header labels (named as ScreenCaptions::headerFields() says) get the firm's names at start;
+// bringToFront() selects one of them. The customer group's content: setCustomerPanel().
 // Grids whose layout lives in qvjxc.ini: registerGrid() before start().
+// Screens place themselves through these calls and learn of each other's changes from the
+// AppContext's signals; none looks into the window for another screen's widgets.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -39,6 +44,7 @@ public:
     using PageFactory = std::function<QWidget *(QWidget *parent)>;
     using DialogFactory = std::function<QDialog *(QWidget *parent)>;
     enum class GridRole { Plain, LineGrid, RegisterLineGrid, RegisterGrid };
+    enum class FixedPage { Entry, Register, FlowChart }; // the first three pages of pgc, in this order
 
     explicit MainWindow(AppContext *context, QWidget *parent = nullptr);
 
@@ -48,7 +54,14 @@ public:
 
     void setEntryPage(QWidget *page);
     void setRegisterPage(QWidget *page);
+    void bringToFront(FixedPage page);
+    bool isInFront(FixedPage page) const;
+
+    // The customer group (RzGroup1) shows the tree trv alone until a panel built around that tree
+    // (search, new-customer button, the tree) is placed there; the panel then fills the group.
     QTreeWidget *customerTree() const { return m_customerTree; }
+    void setCustomerPanel(QWidget *panel);
+
     PageHost *pages() const { return m_pages; }
 
     // Captions of the firm are laid over the grid at start-up (line and register grids) and its
@@ -97,7 +110,10 @@ private:
 
     AppContext *m_context;
     PageHost *m_pages;
+    QPointer<QWidget> m_entryPage;
+    QPointer<QWidget> m_registerPage;
     QToolBox *m_groupBar;
+    QWidget *m_customerGroup;
     QTreeWidget *m_customerTree;
     QTreeWidget *m_statementTree;
     QTreeWidget *m_systemTree;

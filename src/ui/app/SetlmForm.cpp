@@ -3,7 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/ScreenCaptions.h"
-#include "core/db/Sql.h"
+#include "core/common/ScreenSettings.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,48 +125,38 @@ void SetlmForm::showEvent(QShowEvent *event)
 
 void SetlmForm::load()
 {
-    QSqlQuery query = Sql::exec(m_context->db(), QStringLiteral("SELECT * FROM setlm ORDER BY id LIMIT 1"));
-    const bool found = query.next();
-    m_rowId = found ? query.value(QStringLiteral("id")) : QVariant();
-    const QSqlRecord record = query.record();
+    QVariantMap row;
+    try {
+        row = ScreenSettings::load(m_context->db());
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(this, error.userMessage());
+        return;
+    }
     for (auto *edit : findChildren<QLineEdit *>()) {
-        if (record.indexOf(edit->objectName()) >= 0)
-            edit->setText(found ? query.value(edit->objectName()).toString() : QString());
+        if (const auto value = row.constFind(edit->objectName()); value != row.constEnd())
+            edit->setText(value->toString());
     }
     for (auto *check : findChildren<QCheckBox *>()) {
-        if (record.indexOf(check->objectName()) >= 0)
-            check->setChecked(found && Sql::toBool(query.value(check->objectName())));
+        if (const auto value = row.constFind(check->objectName()); value != row.constEnd())
+            check->setChecked(!value->isNull() && value->toInt() != 0);
     }
 }
 
 void SetlmForm::save()
 {
-    QStringList assignments;
-    QList<std::pair<QString, QVariant>> values;
-    const QSqlRecord record = m_context->db().record(QStringLiteral("setlm"));
-    int n = 0;
-    auto bind = [&](const QString &column, const QVariant &value) {
-        if (record.indexOf(column) < 0)
-            return;
-        const QString name = QStringLiteral(":v%1").arg(n++);
-        assignments << QStringLiteral("%1 = %2").arg(column, name);
-        values.append({name, value});
-    };
-    for (auto *edit : findChildren<QLineEdit *>())
-        bind(edit->objectName(), edit->text().trimmed());
-    for (auto *check : findChildren<QCheckBox *>())
-        bind(check->objectName(), check->isChecked() ? 1 : 0);
     try {
-        if (!m_rowId.isValid()) {
-            Sql::exec(m_context->db(), QStringLiteral("INSERT INTO setlm (发货方式) VALUES ('')"));
-            m_rowId = Sql::scalar(m_context->db(), QStringLiteral("SELECT MIN(id) FROM setlm"));
+        // Each box is named after its column; only the values are the user's.
+        const QVariantMap columns = ScreenSettings::load(m_context->db());
+        QVariantMap values;
+        for (auto *edit : findChildren<QLineEdit *>()) {
+            if (columns.contains(edit->objectName()))
+                values.insert(edit->objectName(), edit->text().trimmed());
         }
-        // Column names come from our own fixed list; only the values are the user's.
-        QSqlQuery query = Sql::prepare(m_context->db(), QStringLiteral("UPDATE setlm SET %1 WHERE id = :id").arg(assignments.join(u", ")));
-        for (const auto &[name, value] : values)
-            query.bindValue(name, value);
-        query.bindValue(QStringLiteral(":id"), m_rowId);
-        Sql::execPrepared(query);
+        for (auto *check : findChildren<QCheckBox *>()) {
+            if (columns.contains(check->objectName()))
+                values.insert(check->objectName(), check->isChecked() ? 1 : 0);
+        }
+        ScreenSettings::save(m_context->db(), values);
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
         return;

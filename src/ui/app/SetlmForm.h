@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QVariant>
 
 class AppContext;
 
@@ -24,5 +23,4 @@ private:
     void load();
 
     AppContext *m_context;
-    QVariant m_rowId;
 };

@@ -1,27 +1,24 @@
 #pragma once
 
 #include <QDate>
-#include <QHash>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
 class AppContext;
 class DataGrid;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QPushButton;
+class EntryBalanceLine;
+class EntryHeaderForm;
+class EntryNotePosting;
+class NotePrintFlow;
+class QuickInputBar;
+class WorkingLinesMenu;
 class WorkingLinesModel;
-namespace Posting { struct PrintData; }
-#include "report/ReportDocument.h"
-#include <optional>
 
-// The page "打印送货单" (TabSheet6): the customer header, the working lines with quick input,
-// the totals and the running balance, and the way to print, preview or save the note.
+// The page "打印送货单" (TabSheet6), where a delivery note is written. It composes its parts: the
+// customer header (EntryHeaderForm), the balance line (EntryBalanceLine), quick input (QuickInputBar),
+// the working-lines grid hgrid with its menu (WorkingLinesMenu), and printing, previewing and saving
+// (EntryNotePosting through NotePrintFlow). The page only keeps them showing the same customer.
 class EntryPage : public QWidget
 {
     Q_OBJECT
@@ -29,12 +26,12 @@ class EntryPage : public QWidget
 public:
     explicit EntryPage(AppContext *context, QWidget *parent = nullptr);
 
-    // The format window in print mode; without one set, the page's own small chooser is used.
+    // The format window in print mode; without one set, the print flow's own window is used.
     using FormatChooser = std::function<void(EntryPage *page, const QString &customerFormat)>;
     void setFormatChooser(FormatChooser chooser) { m_formatChooser = std::move(chooser); }
 
     DataGrid *grid() const { return m_grid; }
-    QVariant customerPsid() const { return m_psid; }
+    QVariant customerPsid() const;
     QString customerName() const;
 
 public slots:
@@ -60,54 +57,24 @@ signals:
     void pickerRequested(const QString &kind); // "shd" (double click), "product", "order", "receipt"
     void importRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void buildHeader();
-    void buildLines();
-    QLineEdit *lineEdit(const QString &name, const QString &column = {});
-    QComboBox *choice(const QString &name, const QString &column, bool editable);
-    void loadHeader();
-    void writeHeader(const QString &column, const QVariant &value);
+    QLayout *buildActionBar();
+    void buildLineGrid();
+    void openPrintWindow();
+    // The customer's row in the header and its debt in the balance line.
+    void showHeader(const QVariant &psid);
+    void showPriceLevels(const QString &level);
     void recomputeTotals();
-    // A money box whose text is not money: the clerk is told and put back into it; false then.
-    bool moneyReadable(QLineEdit *box);
-    // The same when the clerk leaves the box; quiet while the window is closing or inactive.
-    bool typedMoneyReadable(QLineEdit *box);
-    bool moneyBoxesReadable();
-    void runQuickInput();
-    void showGridMenu(const QPoint &pos);
-    bool priceLevelGiven();
     void afterPosting(bool clearNumber);
-    std::optional<ReportDocument> loadFormat(const QString &formatName);
-    void showPreview(const ReportDocument &doc);
 
     AppContext *m_context;
-    QVariant m_psid;
-    bool m_loading = false;
-    bool m_refusingMoney = false;
     FormatChooser m_formatChooser;
-
-    QFrame *m_panel;
-    QHash<QString, QWidget *> m_bound; // column → control
-    QLineEdit *m_custname;
-    QLineEdit *m_shdno;
-    QDateEdit *m_kp;
-    QLineEdit *m_kpdate;
-    QComboBox *m_shdmc;
-    QComboBox *m_khjg;
-    QLineEdit *m_ddno;
-    QCheckBox *m_bdydj;
-    QLineEdit *m_sqje;
-    QLineEdit *m_bcsk;
-    QLineEdit *m_bcje;
-    QLineEdit *m_ljqk;
-    QLineEdit *m_jedx;
-    QLineEdit *m_sp;
-    QLineEdit *m_tempedit;
-    DataGrid *m_grid;
+    EntryHeaderForm *m_header;
+    EntryBalanceLine *m_balance;
     WorkingLinesModel *m_lines;
-    QMenu *m_gridMenu;
-    QHash<QString, QString> m_enterChain;
+    DataGrid *m_grid; // hgrid
+    WorkingLinesMenu *m_gridMenu;
+    QuickInputBar *m_quickInput;
+    EntryNotePosting *m_posting;
+    NotePrintFlow *m_printFlow;
 };

@@ -1,6 +1,7 @@
 #include "ui/delivery/NotePreviewDialog.h"
 
 #include "core/common/CoreError.h"
+#include "print/ReportPrinter.h"
 #include "report/output/ReportOutput.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -54,7 +55,7 @@ NotePreviewDialog::NotePreviewDialog(const ReportDocument &doc, QWidget *parent)
         if (dialog.exec() != QDialog::Accepted)
             return;
         try {
-            m_doc.print(printer);
+            ReportPrinter::print(m_doc, printer);
         } catch (const CoreError &e) {
             MessageBoxes::critical(this, e.userMessage());
         }

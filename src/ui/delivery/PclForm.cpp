@@ -2,10 +2,11 @@
 
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
-#include "core/db/Sql.h"
+#include "core/common/UserAccounts.h"
 #include "core/delivery/BatchProcessing.h"
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/NoteStatus.h"
+#include "ui/delivery/NotePrintFlow.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,38 +22,33 @@
 #include <QVBoxLayout>
 
 PclForm::PclForm(AppContext *context, QWidget *parent)
-    : QDialog(parent), m_context(context)
+    : QDialog(parent), m_context(context), m_printFlow(new NotePrintFlow(context, this))
 {
     setObjectName(QStringLiteral("pclForm"));
     setWindowTitle(QStringLiteral("批量处理"));
     resize(900, 600);
 
-    m_ledit = new QLineEdit(this);
-    m_ledit->setObjectName(QStringLiteral("LEDIT"));
-    m_pbtn = new QPushButton(QStringLiteral("全选"), this);
-    m_pbtn->setObjectName(QStringLiteral("pbtn"));
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("LEDIT"));
+    m_selectAllButton = new QPushButton(QStringLiteral("全选"), this);
+    m_selectAllButton->setObjectName(QStringLiteral("pbtn"));
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("智能查询："), this));
-    top->addWidget(m_ledit, 1);
-    top->addWidget(m_pbtn);
+    top->addWidget(m_searchEdit, 1);
+    top->addWidget(m_selectAllButton);
 
     m_notes = new NoteListModel(context->db(), this);
     m_notes->setMarking(true);
     m_notes->setQuery(BatchProcessing::list(QString()));
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("pclgrid"));
-    m_grid->setSourceModel(m_notes);
-    const QStringList shown = {QStringLiteral("选择"), QStringLiteral("状态"), QStringLiteral("日期"),
-                               QStringLiteral("送货单号"), QStringLiteral("客户名称"), QStringLiteral("收款方式"),
-                               QStringLiteral("发货方式"), QStringLiteral("备注")};
-    for (const QString &field : m_grid->fieldNames())
-        m_grid->setColumnVisible(field, shown.contains(field));
-    QHeaderView *header = m_grid->view()->horizontalHeader();
-    for (int i = 0; i < shown.size(); ++i)
-        header->moveSection(header->visualIndex(m_grid->column(shown.at(i))), i);
-    m_grid->setColumnTitle(QStringLiteral("日期"), QStringLiteral("送货日期"));
-    m_grid->setColumnWidth(QStringLiteral("选择"), 40);
-    m_grid->setRowBackground([this](int row) {
+    m_noteGrid = new DataGrid(this);
+    m_noteGrid->setObjectName(QStringLiteral("pclgrid"));
+    m_noteGrid->setSourceModel(m_notes);
+    m_noteGrid->showOnlyColumns({QStringLiteral("选择"), QStringLiteral("状态"), QStringLiteral("日期"),
+                                 QStringLiteral("送货单号"), QStringLiteral("客户名称"), QStringLiteral("收款方式"),
+                                 QStringLiteral("发货方式"), QStringLiteral("备注")});
+    m_noteGrid->setColumnTitle(QStringLiteral("日期"), QStringLiteral("送货日期"));
+    m_noteGrid->setColumnWidth(QStringLiteral("选择"), 40);
+    m_noteGrid->setRowBackground([this](int row) {
         const QColor colour = NoteStatus::colour(m_notes->value(row, QStringLiteral("状态")).toString());
         return colour.isValid() ? QBrush(colour) : QBrush();
     });
@@ -80,12 +75,12 @@ PclForm::PclForm(AppContext *context, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_noteGrid, 1);
     layout->addWidget(zt);
     layout->addLayout(buttons);
 
-    connect(m_ledit, &QLineEdit::textChanged, this, &PclForm::reloadList);
-    connect(m_pbtn, &QPushButton::clicked, this, &PclForm::toggleSelectAll);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &PclForm::reloadList);
+    connect(m_selectAllButton, &QPushButton::clicked, this, &PclForm::toggleSelectAll);
     connect(run, &QPushButton::clicked, this, &PclForm::runAction);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -99,7 +94,12 @@ void PclForm::showEvent(QShowEvent *event)
 void PclForm::reloadList()
 {
     m_notes->clearPendingMarks();
-    m_notes->setQuery(BatchProcessing::list(m_ledit->text()));
+    m_notes->setQuery(BatchProcessing::list(m_searchEdit->text()));
+}
+
+void PclForm::setNoteOutput(NoteReport::Output output)
+{
+    m_printFlow->setPrinterOutput(std::move(output));
 }
 
 void PclForm::chooseAction(int choice)
@@ -112,11 +112,11 @@ void PclForm::toggleSelectAll()
 {
     BatchProcessing batch(m_context->db());
     try {
-        if (m_pbtn->text() == QStringLiteral("全选")) {
-            m_pbtn->setText(QStringLiteral("反选"));
-            batch.markAll(m_ledit->text());
+        if (m_selectAllButton->text() == QStringLiteral("全选")) {
+            m_selectAllButton->setText(QStringLiteral("反选"));
+            batch.markAll(m_searchEdit->text());
         } else {
-            m_pbtn->setText(QStringLiteral("全选"));
+            m_selectAllButton->setText(QStringLiteral("全选"));
             batch.clearMarks();
         }
     } catch (const CoreError &error) {
@@ -131,28 +131,17 @@ void PclForm::runAction()
     if (choice < 0)
         return;
     const QSqlDatabase db = m_context->db();
-    const QVariant userName = Sql::scalar(db, QStringLiteral("SELECT 用户 FROM usertable WHERE id = :id"),
-                                          {{":id", m_context->userId()}});
-    std::function<void(qint64)> printNote;
-    QString printRefusal;
-    if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print) {
-        try {
-            // The default format is checked once, before any note is posted or printed.
-            NoteReport::BatchPrinter printer = NoteReport::batchPrinter(db, m_context->loginName(), m_noteOutput);
-            printNote = std::move(printer.printNote);
-            printRefusal = printer.refusal;
-        } catch (const CoreError &error) {
-            printRefusal = error.userMessage();
-        }
-    }
+    NoteReport::BatchPrinter printer;
+    if (BatchProcessing::Choice(choice) == BatchProcessing::Choice::Print)
+        printer = m_printFlow->batchPrinter();
     try {
+        const QString stamp = UserAccounts::stampName(db, m_context->userId(), m_context->loginName());
         const BatchProcessing::Result result = BatchProcessing(db).apply(
-            BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(),
-            userName.isNull() ? m_context->loginName() : userName.toString(), printNote);
+            BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(), stamp, printer.printNote);
         if (!result.refusal.isEmpty())
             MessageBoxes::warning(this, result.refusal);
-        else if (!printRefusal.isEmpty())
-            MessageBoxes::warning(this, printRefusal);
+        else if (!printer.refusal.isEmpty())
+            MessageBoxes::warning(this, printer.refusal);
         else
             m_context->log(QStringLiteral("批量处理-") + BatchProcessing::choiceTexts().at(choice));
     } catch (const CoreError &error) {

@@ -7,11 +7,12 @@
 class AppContext;
 class DataGrid;
 class NoteListModel;
+class NotePrintFlow;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 
-// "批量处理": one status, delete or print for every marked note.
+// The batch screen "批量处理" (pclForm): one status, delete or print for every marked note.
 class PclForm : public QDialog
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     void toggleSelectAll();
 
     // Where "批量打印" sends each filled note; the default printer unless replaced (tests).
-    void setNoteOutput(NoteReport::Output output) { m_noteOutput = std::move(output); }
+    void setNoteOutput(NoteReport::Output output);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,9 +36,9 @@ private:
 
     AppContext *m_context;
     NoteListModel *m_notes;
-    DataGrid *m_grid;
-    QLineEdit *m_ledit;
-    QPushButton *m_pbtn;
-    QButtonGroup *m_choices;
-    NoteReport::Output m_noteOutput;
+    DataGrid *m_noteGrid;           // pclgrid
+    QLineEdit *m_searchEdit;        // LEDIT
+    QPushButton *m_selectAllButton; // pbtn
+    QButtonGroup *m_choices;        // zt
+    NotePrintFlow *m_printFlow;
 };

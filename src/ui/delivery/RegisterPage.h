@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/delivery/BoundSql.h"
 #include "core/delivery/RegisterFilter.h"
 
 #include <QWidget>
@@ -9,14 +10,19 @@ class AppContext;
 class DataGrid;
 class NoteLinesModel;
 class NoteListModel;
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QMenu;
+class NotePrintFlow;
 class QToolButton;
+class RegisterLineGrid;
+class RegisterLineMenu;
+class RegisterNoteCopy;
+class RegisterNoteGrid;
+class RegisterQueryPanel;
+class RegisterSums;
+class RegisterStatusMenu;
 
-// The page "送货单记录": stored notes with the lines of the current one, the query panel,
-// the status menu, line editing, copy, reprint, amendment and batch processing.
+// The page "送货单记录": stored notes with the lines of the current one. It composes its parts
+// (query panel, note grid and line grid with their menus, the print flow, copy) and keeps them in step:
+// a new query shows its first note, a written note re-reads the list.
 class RegisterPage : public QWidget
 {
     Q_OBJECT
@@ -25,16 +31,16 @@ public:
     explicit RegisterPage(AppContext *context, QWidget *parent = nullptr);
 
     // The customer whose working lines "复制送货单" replaces (the entry page's current customer).
-    void setEntryCustomer(const QString &customerName) { m_entryCustomer = customerName; }
-    void setEntryCustomerSource(std::function<QString()> source) { m_entryCustomerSource = std::move(source); }
+    void setEntryCustomer(const QString &customerName);
+    void setEntryCustomerSource(std::function<QString()> source);
 
     // Lists the notes of one customer (chosen in the customer tree or found by name).
     void showCustomer(const QString &customerName, bool partialName = false);
 
     RegisterFilter filter() const;
     NoteListModel *notes() const { return m_notes; }
-    DataGrid *notesGrid() const { return m_shdgrid; }
-    DataGrid *linesGrid() const { return m_cpgrid; }
+    DataGrid *notesGrid() const;
+    DataGrid *linesGrid() const;
     NoteLinesModel *lines() const { return m_lines; }
 
     void saveLayouts() const;
@@ -60,40 +66,25 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildQueryPanel(QWidget *panel);
-    void buildGrids();
-    void buildMenus();
-    void fillLookups();
+    QWidget *buildToolBar();
+    // Lists the notes of a new query, starting on its first; the footer sums follow at once or,
+    // for a query that may match many notes, after the first rows are shown.
+    enum class Footer { Now, AfterFirstRows };
+    void showList(const BoundSql &query, Footer footer);
     void currentNoteChanged();
     void updateFooter();
-    void addLine();
-    void editLine();
-    void deleteLine();
-    void saveLines();
-    qint64 currentPsid() const;
-    QString userName() const;
+    void refillLookups();
 
     AppContext *m_context;
     NoteListModel *m_notes;
+    RegisterSums *m_sums;
     NoteLinesModel *m_lines;
-    DataGrid *m_shdgrid = nullptr;
-    DataGrid *m_cpgrid = nullptr;
-    QLineEdit *m_locedit = nullptr;
-    QComboBox *m_khedit = nullptr;
-    QLineEdit *m_ztedit = nullptr;
-    QLineEdit *m_cpedit = nullptr;
-    QLineEdit *m_kdedit = nullptr;
-    QLineEdit *m_ywedit = nullptr;
-    QLineEdit *m_skedit = nullptr;
-    QLineEdit *m_qhedit = nullptr;
-    QLineEdit *m_rqedit = nullptr;
-    QLineEdit *m_tqedit = nullptr;
-    QDateEdit *m_sfd = nullptr;
-    QDateEdit *m_std = nullptr;
-    QLineEdit *m_sploc = nullptr;
-    QToolButton *m_xzjl = nullptr;
-    QHash<QString, QComboBox *> m_lookups;
-    QString m_entryCustomer;
-    std::function<QString()> m_entryCustomerSource;
-    bool m_filterPending = false;
+    RegisterQueryPanel *m_queryPanel;
+    RegisterNoteGrid *m_noteGrid;
+    RegisterLineGrid *m_lineGrid;
+    RegisterStatusMenu *m_statusMenu;
+    RegisterLineMenu *m_lineMenu;
+    NotePrintFlow *m_printFlow;
+    RegisterNoteCopy *m_noteCopy;
+    QToolButton *m_selectAllButton = nullptr; // xzjl
 };

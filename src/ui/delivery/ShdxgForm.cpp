@@ -2,9 +2,10 @@
 
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
-#include "core/db/Sql.h"
 #include "core/delivery/Amendment.h"
 #include "core/delivery/NoteLinesModel.h"
+#include "core/masterdata/CustomerNames.h"
+#include "core/masterdata/LookupLists.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -17,78 +18,60 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QStringList lookupList(const QSqlDatabase &db, const QString &category)
-{
-    QStringList values;
-    QSqlQuery query = Sql::exec(db,
-        QStringLiteral("SELECT DISTINCT ZLMC.名称 FROM zllb INNER JOIN ZLMC ON zllb.zid = ZLMC.ZID "
-                       "WHERE zllb.资料类别 = :c"), {{":c", category}});
-    while (query.next())
-        values << query.value(0).toString();
-    return values;
-}
-
-} // namespace
-
 ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
-    : QDialog(parent), m_context(context), m_psid(psid)
+    : QDialog(parent), m_context(context), m_notePsid(psid)
 {
     setObjectName(QStringLiteral("ShdxgForm"));
     setWindowTitle(QStringLiteral("送货单记录修改"));
     resize(980, 620);
     const QSqlDatabase db = context->db();
 
-    m_header = new QGroupBox(this);
-    auto *grid = new QGridLayout(m_header);
+    m_headerPanel = new QGroupBox(this);
+    auto *grid = new QGridLayout(m_headerPanel);
     int cell = 0;
     const auto place = [&](const QString &label, QWidget *widget) {
-        grid->addWidget(new QLabel(label, m_header), cell / 3, (cell % 3) * 2);
+        grid->addWidget(new QLabel(label, m_headerPanel), cell / 3, (cell % 3) * 2);
         grid->addWidget(widget, cell / 3, (cell % 3) * 2 + 1);
         ++cell;
     };
     const auto edit = [&](const char *name, const QString &column, const QString &label) {
-        auto *line = new QLineEdit(m_header);
+        auto *line = new QLineEdit(m_headerPanel);
         line->setObjectName(QLatin1String(name));
-        m_edits.insert(column, line);
+        m_textBoxes.insert(column, line);
         connect(line, &QLineEdit::textEdited, this, [this, column](const QString &text) { headerEdited(column, text); });
         place(label, line);
         return line;
     };
     const auto choice = [&](const char *name, const QString &column, const QString &label, const QString &category) {
-        auto *box = new QComboBox(m_header);
+        auto *box = new QComboBox(m_headerPanel);
         box->setObjectName(QLatin1String(name));
         box->setEditable(true);
-        box->addItems(lookupList(db, category));
-        m_choices.insert(column, box);
+        box->addItems(LookupLists::entries(db, category));
+        m_choiceBoxes.insert(column, box);
         connect(box, &QComboBox::currentTextChanged, this, [this, column](const QString &text) { headerEdited(column, text); });
         place(label, box);
     };
 
     auto *number = edit("shdno", QStringLiteral("送货单号"), QStringLiteral("送货单号"));
     number->setReadOnly(true);
-    m_kp = new QDateEdit(QDate::currentDate(), m_header);
-    m_kp->setObjectName(QStringLiteral("kp"));
-    m_kp->setCalendarPopup(true);
-    m_kp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    connect(m_kp, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+    m_datePicker = new QDateEdit(QDate::currentDate(), m_headerPanel);
+    m_datePicker->setObjectName(QStringLiteral("kp"));
+    m_datePicker->setCalendarPopup(true);
+    m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    connect(m_datePicker, &QDateEdit::dateChanged, this, [this](const QDate &date) {
         headerEdited(QStringLiteral("日期"), Amendment::dateText(date));
         headerEdited(QStringLiteral("日期2"), Amendment::storedDate(date));
     });
-    place(QStringLiteral("送货日期"), m_kp);
-    m_custname = new QComboBox(m_header);
-    m_custname->setObjectName(QStringLiteral("custname"));
-    m_custname->setEditable(true);
-    QSqlQuery customers = Sql::exec(db, QStringLiteral("SELECT DISTINCT 客户名称 FROM cust WHERE 客户名称 IS NOT NULL ORDER BY 客户名称"));
-    while (customers.next())
-        m_custname->addItem(customers.value(0).toString());
-    connect(m_custname, &QComboBox::currentTextChanged, this, &ShdxgForm::customerChanged);
-    place(QStringLiteral("客户名称"), m_custname);
+    place(QStringLiteral("送货日期"), m_datePicker);
+    m_customerChoice = new QComboBox(m_headerPanel);
+    m_customerChoice->setObjectName(QStringLiteral("custname"));
+    m_customerChoice->setEditable(true);
+    m_customerChoice->addItems(CustomerNames::sortedNames(db));
+    connect(m_customerChoice, &QComboBox::currentTextChanged, this, &ShdxgForm::customerChanged);
+    place(QStringLiteral("客户名称"), m_customerChoice);
     edit("bz", QStringLiteral("备注"), QStringLiteral("备  注"));
     edit("shdz", QStringLiteral("送货地址"), QStringLiteral("送货地址"));
     edit("lxdh", QStringLiteral("联系电话"), QStringLiteral("联系电话"));
@@ -105,10 +88,10 @@ ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
 
     m_lines = new NoteLinesModel(db, StoredLineArithmetic::Rules::Amendment, this);
     m_lines->load(QString());
-    m_hgrid = new DataGrid(this);
-    m_hgrid->setObjectName(QStringLiteral("hgrid"));
-    m_hgrid->setToolTip(QStringLiteral("双击打开商品资料，可以选择输入送货商品。"));
-    m_hgrid->setSourceModel(m_lines);
+    m_lineGrid = new DataGrid(this);
+    m_lineGrid->setObjectName(QStringLiteral("hgrid"));
+    m_lineGrid->setToolTip(QStringLiteral("双击打开商品资料，可以选择输入送货商品。"));
+    m_lineGrid->setSourceModel(m_lines);
     const QList<QPair<QString, QString>> columns = {
         {QStringLiteral("商品编号"), QStringLiteral("商品编号/条码")}, {QStringLiteral("名称"), QStringLiteral("品 名")},
         {QStringLiteral("规格型号"), QString()}, {QStringLiteral("产地"), QString()}, {QStringLiteral("单位"), QString()},
@@ -118,21 +101,21 @@ ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
     for (const auto &[field, title] : columns) {
         shown << field;
         if (!title.isEmpty())
-            m_hgrid->setColumnTitle(field, title);
+            m_lineGrid->setColumnTitle(field, title);
     }
-    for (const QString &field : m_hgrid->fieldNames())
-        m_hgrid->setColumnVisible(field, shown.contains(field));
-    m_hgrid->setFooterText(QStringLiteral("规格型号"), QStringLiteral("合计："));
-    m_hgrid->setFooterSum(QStringLiteral("数量"));
-    m_hgrid->setFooterSum(QStringLiteral("金额"));
+    for (const QString &field : m_lineGrid->fieldNames())
+        m_lineGrid->setColumnVisible(field, shown.contains(field));
+    m_lineGrid->setFooterText(QStringLiteral("规格型号"), QStringLiteral("合计："));
+    m_lineGrid->setFooterSum(QStringLiteral("数量"));
+    m_lineGrid->setFooterSum(QStringLiteral("金额"));
 
     auto *menu = new QMenu(this);
     menu->addAction(QStringLiteral("增加"), this, &ShdxgForm::addLine);
     menu->addAction(QStringLiteral("修改"), this, &ShdxgForm::editLine);
     menu->addAction(QStringLiteral("删除"), this, &ShdxgForm::deleteLine);
-    m_hgrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_hgrid->view(), &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pos) { menu->popup(m_hgrid->view()->viewport()->mapToGlobal(pos)); });
+    m_lineGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) { menu->popup(m_lineGrid->view()->viewport()->mapToGlobal(pos)); });
 
     auto *ebtn = new QPushButton(QStringLiteral("修改 &E"), this);
     ebtn->setObjectName(QStringLiteral("ebtn"));
@@ -150,8 +133,8 @@ ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
     buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_header);
-    layout->addWidget(m_hgrid, 1);
+    layout->addWidget(m_headerPanel);
+    layout->addWidget(m_lineGrid, 1);
     layout->addLayout(buttons);
 
     loadNote();
@@ -161,32 +144,31 @@ ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
 void ShdxgForm::loadNote()
 {
     m_loading = true;
-    m_pending.clear();
-    QSqlQuery query = Sql::exec(m_context->db(), QStringLiteral("SELECT * FROM shd WHERE psid = :id"), {{":id", m_psid}});
-    if (query.next()) {
-        const QSqlRecord record = query.record();
-        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
-            it.value()->setText(record.value(it.key()).toString());
-        for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)
-            it.value()->setCurrentText(record.value(it.key()).toString());
-        m_custname->setCurrentText(record.value(QStringLiteral("客户名称")).toString());
-        m_lines->load(record.value(QStringLiteral("送货单号")).toString());
+    m_pendingHeader.clear();
+    const QVariantMap header = Amendment(m_context->db()).header(m_notePsid);
+    if (!header.isEmpty()) {
+        for (auto it = m_textBoxes.cbegin(); it != m_textBoxes.cend(); ++it)
+            it.value()->setText(header.value(it.key()).toString());
+        for (auto it = m_choiceBoxes.cbegin(); it != m_choiceBoxes.cend(); ++it)
+            it.value()->setCurrentText(header.value(it.key()).toString());
+        m_customerChoice->setCurrentText(header.value(QStringLiteral("客户名称")).toString());
+        m_lines->load(header.value(QStringLiteral("送货单号")).toString());
     }
-    m_kp->setDate(QDate::currentDate());
+    m_datePicker->setDate(QDate::currentDate());
     m_loading = false;
 }
 
 void ShdxgForm::setLocked(bool locked)
 {
-    m_header->setEnabled(!locked);
+    m_headerPanel->setEnabled(!locked);
     m_lines->setEditable(!locked);
-    m_hgrid->setReadOnly(locked);
+    m_lineGrid->setReadOnly(locked);
 }
 
 void ShdxgForm::headerEdited(const QString &column, const QVariant &value)
 {
     if (!m_loading)
-        m_pending.insert(column, value);
+        m_pendingHeader.insert(column, value);
 }
 
 void ShdxgForm::customerChanged(const QString &name)
@@ -204,7 +186,7 @@ void ShdxgForm::customerChanged(const QString &name)
                                             {QStringLiteral("联系人"), QStringLiteral("联系人")}};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         const QString text = data->value(it.key()).toString();
-        m_edits.value(it.value())->setText(text);
+        m_textBoxes.value(it.value())->setText(text);
         headerEdited(it.value(), text);
     }
 }
@@ -212,7 +194,7 @@ void ShdxgForm::customerChanged(const QString &name)
 bool ShdxgForm::refused(int action)
 {
     try {
-        const QString refusal = Amendment(m_context->db()).refusal(m_psid, Amendment::Action(action));
+        const QString refusal = Amendment(m_context->db()).refusal(m_notePsid, Amendment::Action(action));
         if (refusal.isEmpty())
             return false;
         MessageBoxes::warning(this, refusal);
@@ -231,7 +213,7 @@ void ShdxgForm::startEditing()
 bool ShdxgForm::save()
 {
     try {
-        Amendment(m_context->db()).save(m_psid, m_pending, m_lines->changedLines());
+        Amendment(m_context->db()).save(m_notePsid, m_pendingHeader, m_lines->changedLines());
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
         return false;
@@ -247,8 +229,8 @@ void ShdxgForm::addLine()
     if (refused(int(Amendment::Action::AddLine)))
         return;
     setLocked(false);
-    const int row = m_lines->appendLine(Amendment(m_context->db()).newLine(m_psid));
-    m_hgrid->setCurrentSourceRow(row, QStringLiteral("商品编号"));
+    const int row = m_lines->appendLine(Amendment(m_context->db()).newLine(m_notePsid));
+    m_lineGrid->setCurrentSourceRow(row, QStringLiteral("商品编号"));
 }
 
 void ShdxgForm::editLine()
@@ -259,14 +241,14 @@ void ShdxgForm::editLine()
 
 void ShdxgForm::deleteLine()
 {
-    const int row = m_hgrid->currentSourceRow();
+    const int row = m_lineGrid->currentSourceRow();
     if (row < 0 || refused(int(Amendment::Action::DeleteLine)))
         return;
     if (!MessageBoxes::question(this, QStringLiteral("您真的要删除这个记录吗?")))
         return;
     try {
         if (!m_lines->spid(row).isNull())
-            Amendment(m_context->db()).deleteLine(m_psid, m_lines->spid(row).toLongLong());
+            Amendment(m_context->db()).deleteLine(m_notePsid, m_lines->spid(row).toLongLong());
         m_lines->dropRow(row);
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());

@@ -34,14 +34,14 @@ private:
     bool refused(int action);
 
     AppContext *m_context;
-    qint64 m_psid;
+    qint64 m_notePsid;
     NoteLinesModel *m_lines;
-    DataGrid *m_hgrid;
-    QGroupBox *m_header;
-    QDateEdit *m_kp;
-    QComboBox *m_custname;
-    QHash<QString, QLineEdit *> m_edits;
-    QHash<QString, QComboBox *> m_choices;
-    QVariantMap m_pending;
+    DataGrid *m_lineGrid;                       // hgrid
+    QGroupBox *m_headerPanel;
+    QDateEdit *m_datePicker;                    // kp
+    QComboBox *m_customerChoice;                // custname
+    QHash<QString, QLineEdit *> m_textBoxes;    // header column → its text box
+    QHash<QString, QComboBox *> m_choiceBoxes;  // header column → its look-up box
+    QVariantMap m_pendingHeader;                // header edits written by 保存
     bool m_loading = false;
 };

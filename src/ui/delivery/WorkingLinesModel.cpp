@@ -1,6 +1,7 @@
 #include "ui/delivery/WorkingLinesModel.h"
 
 #include "core/common/CoreError.h"
+#include "core/delivery/LineColumns.h"
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/WorkingLines.h"
 #include "ui/widgets/DataGrid.h"
@@ -12,29 +13,19 @@ WorkingLinesModel::WorkingLinesModel(const QSqlDatabase &db, QObject *parent)
 
 const QStringList &WorkingLinesModel::fields()
 {
-    static const QStringList list = {
-        QStringLiteral("商品编号"), QStringLiteral("名称"), QStringLiteral("规格型号"), QStringLiteral("颜色"),
-        QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("售价"), QStringLiteral("折扣"),
-        QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("产地"), QStringLiteral("类别"),
-        QStringLiteral("条码"), QStringLiteral("散数"), QStringLiteral("散数单价"), QStringLiteral("其它1"),
-        QStringLiteral("其它2"), QStringLiteral("其它3"), QStringLiteral("税率"), QStringLiteral("含税单价"),
-        QStringLiteral("税额"), QStringLiteral("单位数量"), QStringLiteral("散数单位"), QStringLiteral("采购单号"),
-        QStringLiteral("长"), QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("参数1"),
-        QStringLiteral("参数2"), QStringLiteral("平方价"), QStringLiteral("面积"), QStringLiteral("单据编号"),
-        QStringLiteral("订单号")};
-    return list;
+    return LineColumns::gridOrder();
 }
 
 void WorkingLinesModel::setCustomer(const QString &customerName, const QVariant &customerPsid)
 {
-    m_customer = customerName;
-    m_psid = customerPsid;
+    m_customerName = customerName;
+    m_customerPsid = customerPsid;
     reload();
 }
 
 void WorkingLinesModel::reload()
 {
-    const QList<QVariantMap> rows = m_customer.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, {m_customer, m_psid});
+    const QList<QVariantMap> rows = m_customerName.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, {m_customerName, m_customerPsid});
     if (rows.size() == m_rows.size()) {
         m_rows = rows;
         if (!m_rows.isEmpty())
@@ -97,13 +88,8 @@ QVariant WorkingLinesModel::headerData(int section, Qt::Orientation orientation,
     const QString field = fields().at(section);
     if (role == DataGrid::FieldNameRole)
         return field;
-    if (role == Qt::DisplayRole) {
-        static const QHash<QString, QString> titles = {
-            {QStringLiteral("商品编号"), QStringLiteral("产品编号/条码")}, {QStringLiteral("名称"), QStringLiteral("产品名称")},
-            {QStringLiteral("售价"), QStringLiteral("单价")}, {QStringLiteral("折扣"), QStringLiteral("折扣(%)")},
-            {QStringLiteral("税率"), QStringLiteral("税率(%)")}};
-        return titles.value(field, field);
-    }
+    if (role == Qt::DisplayRole)
+        return LineColumns::title(field);
     return {};
 }
 

@@ -13,11 +13,12 @@ class WorkingLinesModel : public QAbstractTableModel
 public:
     explicit WorkingLinesModel(const QSqlDatabase &db, QObject *parent = nullptr);
 
+    // The grid's columns, in the order line grids show them.
     static const QStringList &fields();
 
     void setCustomer(const QString &customerName, const QVariant &customerPsid);
-    QString customerName() const { return m_customer; }
-    QVariant customerPsid() const { return m_psid; }
+    QString customerName() const { return m_customerName; }
+    QVariant customerPsid() const { return m_customerPsid; }
     void reload();
 
     QVariant lineId(int row) const;
@@ -36,7 +37,7 @@ signals:
 
 private:
     QSqlDatabase m_db;
-    QString m_customer;
-    QVariant m_psid;
+    QString m_customerName;
+    QVariant m_customerPsid;
     QList<QVariantMap> m_rows;
 };

@@ -4,7 +4,7 @@
 #include "core/common/CoreError.h"
 #include "core/masterdata/CustomerNames.h"
 #include "core/masterdata/CustomerTree.h"
-#include "ui/masterdata/Acustform.h"
+#include "ui/masterdata/AcustForm.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QDropEvent>
@@ -71,8 +71,8 @@ CustomerTreePanel::CustomerTreePanel(AppContext *context, QTreeWidget *tree, QWi
     m_tree->viewport()->installEventFilter(this);
     layout->addWidget(m_tree, 1);
 
-    m_newForm = new Acustform(this);
-    m_newForm->setNameCheck([this](const QString &name) {
+    m_newCustomerForm = new AcustForm(this);
+    m_newCustomerForm->setNameCheck([this](const QString &name) {
         try {
             const auto holder = CustomerNames::holder(m_context->db(), name);
             return holder ? CustomerNames::takenMessage(*holder) : QString();
@@ -143,19 +143,19 @@ void CustomerTreePanel::renameNode(const QVariant &psid, const QString &name)
 
 void CustomerTreePanel::newCustomer(bool under)
 {
-    m_newForm->reset(under ? CustomerTree::Placement::Under : CustomerTree::Placement::Beside);
-    if (m_newForm->exec() != QDialog::Accepted)
+    m_newCustomerForm->reset(under ? CustomerTree::Placement::Under : CustomerTree::Placement::Beside);
+    if (m_newCustomerForm->exec() != QDialog::Accepted)
         return;
     const QVariant selected = selectedPsid();
     try {
         const auto psid = CustomerTree::create(m_context->db(), selected.isNull() ? std::nullopt : std::optional<int>(selected.toInt()),
-                                               m_newForm->placement(), m_newForm->customer());
+                                               m_newCustomerForm->placement(), m_newCustomerForm->customer());
         if (!psid)
             return;
         QTreeWidgetItem *current = m_tree->currentItem();
         QTreeWidgetItem *parent = under ? current : (current ? current->parent() : nullptr);
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, m_newForm->customer().name.trimmed().left(255));
+        item->setText(0, m_newCustomerForm->customer().name.trimmed().left(255));
         item->setData(0, PsidRole, QString::number(*psid));
         if (parent)
             parent->setExpanded(true);

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
-class Acustform;
+class AcustForm;
 class AppContext;
 class QLineEdit;
 class QMenu;
@@ -48,6 +48,6 @@ private:
     QTreeWidget *m_tree;
     QLineEdit *m_search;
     QMenu *m_menu;
-    Acustform *m_newForm;
+    AcustForm *m_newCustomerForm;
     QTreeWidgetItem *m_dragged = nullptr;
 };

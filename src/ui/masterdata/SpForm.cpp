@@ -11,6 +11,7 @@
 #include "core/masterdata/Products.h"
 #include "report/grid/GridPrintData.h"
 #include "ui/report/Form3.h"
+#include "ui/report/TmForm.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,14 +51,6 @@ const GridColumn gridColumns[] = {
     {"颜色", nullptr, true},       {"类别", nullptr, true},      {"产地", nullptr, true},
 };
 
-QSqlTableModel *pendingTable(const QSqlDatabase &db, const QString &table, QObject *parent)
-{
-    auto *model = new QSqlTableModel(parent, db);
-    model->setTable(table);
-    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    return model;
-}
-
 } // namespace
 
 SpForm::SpForm(AppContext *context, QWidget *parent)
@@ -68,8 +62,8 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
     m_products->setSearchText({});
     m_products->select();
     // Price rows of one product have no control here; they are written with the products when pending.
-    m_supplierPrices = pendingTable(context->db(), QStringLiteral("gysdj"), this);
-    m_customerPrices = pendingTable(context->db(), QStringLiteral("khdj"), this);
+    m_supplierPrices = Products::pendingSupplierPrices(context->db(), this);
+    m_customerPrices = Products::pendingCustomerPrices(context->db(), this);
     setUpList(m_products, QStringLiteral("spgrid"), QStringLiteral("仓库管理-产品"), QStringLiteral("sp"),
               QStringLiteral("查找产品："));
     setUpColumns();
@@ -105,9 +99,7 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
     connect(addButton(QStringLiteral("ext"), QStringLiteral("导出E&xcel")), &QPushButton::clicked, this, &SpForm::exportExcel);
     connect(addButton(QStringLiteral("ext2"), QStringLiteral("导出E&xcel-2")), &QPushButton::clicked, this, &SpForm::exportExcel2);
     connect(addButton(QStringLiteral("dcwps"), QStringLiteral("导出&WPS")), &QPushButton::clicked, this, &SpForm::exportWps);
-    QPushButton *labels = addButton(QStringLiteral("ll"), QStringLiteral("打印条码"));
-    labels->setEnabled(false); // the label window is not there yet
-    labels->setProperty("keepDisabled", true);
+    connect(addButton(QStringLiteral("ll"), QStringLiteral("打印条码")), &QPushButton::clicked, this, &SpForm::printLabels);
     addToolbarStretch();
 
     connect(searchEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -263,6 +255,23 @@ void SpForm::print()
     data.headerRight = QStringLiteral("\r\r第&[Page]页 共&[Pages]页");
     data.textAfter = QStringLiteral("\r制表人: ") + preparedBy() + QStringLiteral("                 审核人:             ");
     printGrid(data);
+}
+
+void SpForm::printLabels()
+{
+    logAction(QStringLiteral("打印条码"));
+    const int row = grid()->currentSourceRow();
+    if (row < 0) {
+        MessageBoxes::warning(this, QStringLiteral("请先选择要打印条码的产品!"));
+        return;
+    }
+    // The row as the grid shows it, edits not yet saved included.
+    const QSqlRecord record = m_products->record(row);
+    QVariantMap product;
+    for (int i = 0; i < record.count(); ++i)
+        product.insert(record.fieldName(i), record.value(i));
+    TmForm labels(m_context, product, this);
+    labels.exec();
 }
 
 void SpForm::closeScreen()

@@ -40,6 +40,7 @@ private:
     void exportExcel2();
     void exportWps();
     void print();
+    void printLabels();
     QString preparedBy() const;
 
     ProductTableModel *m_products;

@@ -1,6 +1,7 @@
 #include "ui/report/ReportPreview.h"
 
 #include "core/common/CoreError.h"
+#include "print/ReportPrinter.h"
 #include "report/output/ReportOutput.h"
 #include "ui/report/ReportPageView.h"
 #include "ui/widgets/MessageBoxes.h"
@@ -28,7 +29,7 @@ bool printPagesWithDialog(const QList<RenderedPage> &pages, QWidget *parent)
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         chosen = pages.mid(printer.fromPage() - 1, printer.toPage() - printer.fromPage() + 1);
     try {
-        ReportOutput::toPrinter(chosen, printer);
+        ReportPrinter::toPrinter(chosen, printer);
     } catch (const CoreError &error) {
         MessageBoxes::warning(parent, error.userMessage());
         return false;

@@ -21,6 +21,7 @@ public:
     // Shows the pages modally; returns once the window is closed.
     static void showPages(const QList<RenderedPage> &pages, const QString &title, QWidget *parent);
 
+    const QList<RenderedPage> &pages() const { return m_pages; }
     int currentPage() const { return m_page; }
     double zoom() const { return m_zoom; }
     void setPage(int index);

@@ -2,8 +2,8 @@
 
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
+#include "core/common/PrintOptions.h"
 #include "core/common/SettingsRow.h"
-#include "core/db/Sql.h"
 #include "report/ReportFormats.h"
 #include "report/template/TemplateXml.h"
 #include "ui/report/ReportDesigner.h"
@@ -31,60 +31,60 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("rlist"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("REdit"));
-    m_newName = new QLineEdit(this);
-    m_newName->setObjectName(QStringLiteral("rmc"));
-    m_origin = new QLabel(this);
-    m_origin->setObjectName(QStringLiteral("ptype"));
-    m_origin->hide();
-    m_print = button(QStringLiteral("prnbtn"), QStringLiteral("打印 &P"));
-    m_preview = button(QStringLiteral("VBTN"), QStringLiteral("预览 &V"));
-    m_add = button(QStringLiteral("addbtn"), QStringLiteral("加入 &T"));
-    m_design = button(QStringLiteral("setbtn"), QStringLiteral("报表设计&S"));
-    m_delete = button(QStringLiteral("delbtn"), QStringLiteral("删除 &D"));
-    m_copy = button(QStringLiteral("copybtn"), QStringLiteral("复制为新格式"));
-    m_export = button(QStringLiteral("expbtn"), QStringLiteral("导出到文件"));
+    m_formatList = new QListWidget(this);
+    m_formatList->setObjectName(QStringLiteral("rlist"));
+    m_formatNameEdit = new QLineEdit(this);
+    m_formatNameEdit->setObjectName(QStringLiteral("REdit"));
+    m_newNameEdit = new QLineEdit(this);
+    m_newNameEdit->setObjectName(QStringLiteral("rmc"));
+    m_originLabel = new QLabel(this);
+    m_originLabel->setObjectName(QStringLiteral("ptype"));
+    m_originLabel->hide();
+    m_printButton = button(QStringLiteral("prnbtn"), QStringLiteral("打印 &P"));
+    m_previewButton = button(QStringLiteral("VBTN"), QStringLiteral("预览 &V"));
+    m_addButton = button(QStringLiteral("addbtn"), QStringLiteral("加入 &T"));
+    m_designButton = button(QStringLiteral("setbtn"), QStringLiteral("报表设计&S"));
+    m_deleteButton = button(QStringLiteral("delbtn"), QStringLiteral("删除 &D"));
+    m_copyButton = button(QStringLiteral("copybtn"), QStringLiteral("复制为新格式"));
+    m_exportButton = button(QStringLiteral("expbtn"), QStringLiteral("导出到文件"));
     QPushButton *makeDefault = button(QStringLiteral("BitBtn1"), QStringLiteral("设为默认打印"));
     QPushButton *close = button(QStringLiteral("BitBtn2"), QStringLiteral("关闭 &X"));
-    m_direct = new QCheckBox(QStringLiteral("直接打印"), this);
-    m_direct->setObjectName(QStringLiteral("zjdy"));
-    m_logo = new QLabel(this);
-    m_logo->setObjectName(QStringLiteral("spbz"));
-    m_logo->setFixedSize(96, 64);
-    m_logo->setAlignment(Qt::AlignCenter);
+    m_directPrintBox = new QCheckBox(QStringLiteral("直接打印"), this);
+    m_directPrintBox->setObjectName(QStringLiteral("zjdy"));
+    m_logoLabel = new QLabel(this);
+    m_logoLabel->setObjectName(QStringLiteral("spbz"));
+    m_logoLabel->setFixedSize(96, 64);
+    m_logoLabel->setAlignment(Qt::AlignCenter);
     auto *note = new QLabel(QStringLiteral("如以上送货单格式不能满足您使用，\r我们可以按您的要求和格式免费订制。")
                                 .replace(u'\r', u'\n'),
                             this);
     note->setStyleSheet(QStringLiteral("color: #1f5fa8;"));
 
-    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+    connect(m_formatList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item && !item->text().isNull())
-            m_name->setText(item->text());
+            m_formatNameEdit->setText(item->text());
     });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_name->setText(item->text()); });
-    connect(m_print, &QPushButton::clicked, this, &SprnForm::printRequested);
-    connect(m_preview, &QPushButton::clicked, this, &SprnForm::previewRequested);
-    connect(m_add, &QPushButton::clicked, this, &SprnForm::addFromFile);
-    connect(m_copy, &QPushButton::clicked, this, &SprnForm::copySelected);
-    connect(m_export, &QPushButton::clicked, this, &SprnForm::exportSelected);
-    connect(m_design, &QPushButton::clicked, this, &SprnForm::openDesigner);
-    connect(m_delete, &QPushButton::clicked, this, &SprnForm::deleteSelected);
+    connect(m_formatList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_formatNameEdit->setText(item->text()); });
+    connect(m_printButton, &QPushButton::clicked, this, &SprnForm::printRequested);
+    connect(m_previewButton, &QPushButton::clicked, this, &SprnForm::previewRequested);
+    connect(m_addButton, &QPushButton::clicked, this, &SprnForm::addFromFile);
+    connect(m_copyButton, &QPushButton::clicked, this, &SprnForm::copySelected);
+    connect(m_exportButton, &QPushButton::clicked, this, &SprnForm::exportSelected);
+    connect(m_designButton, &QPushButton::clicked, this, &SprnForm::openDesigner);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SprnForm::deleteSelected);
     connect(makeDefault, &QPushButton::clicked, this, &SprnForm::setDefault);
     connect(close, &QPushButton::clicked, this, [this] {
         m_context->log(QStringLiteral("报表打印或设置-关闭"));
         reject();
     });
-    connect(m_direct, &QCheckBox::toggled, this, [this](bool on) {
-        const QVariant id = SettingsRow::load(m_context->db()).id();
+    connect(m_directPrintBox, &QCheckBox::toggled, this, [this](bool on) {
         try {
-            Sql::exec(m_context->db(), QStringLiteral("UPDATE 销货单位 SET 直接打印 = :on WHERE id = :id"),
-                      {{":on", on ? 1 : 0}, {":id", id}});
+            PrintOptions::setDirectPrint(m_context->db(), on);
         } catch (const CoreError &error) {
             MessageBoxes::warning(this, error.userMessage());
+            return;
         }
+        emit m_context->settingsChanged();
     });
 
     m_openChooser = [this] {
@@ -92,7 +92,7 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
                                             QStringLiteral("报表格式 (*.xml *.fr3);;所有文件 (*)"));
     };
     m_saveChooser = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("导出报表格式"), m_name->text() + QStringLiteral(".xml"),
+        return QFileDialog::getSaveFileName(this, QStringLiteral("导出报表格式"), m_formatNameEdit->text() + QStringLiteral(".xml"),
                                             QStringLiteral("报表格式 (*.xml)"));
     };
     m_designerOpener = [this](qint64 id) {
@@ -102,17 +102,17 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
 
     auto *side = new QGridLayout;
     side->addWidget(new QLabel(QStringLiteral("报表格式："), this), 0, 0);
-    side->addWidget(m_name, 0, 1);
+    side->addWidget(m_formatNameEdit, 0, 1);
     side->addWidget(new QLabel(QStringLiteral("报表名称："), this), 1, 0);
-    side->addWidget(m_newName, 1, 1);
+    side->addWidget(m_newNameEdit, 1, 1);
     int row = 2;
-    for (QPushButton *b : {m_print, m_preview, m_add, m_copy, m_export, m_design, m_delete, makeDefault, close})
+    for (QPushButton *b : {m_printButton, m_previewButton, m_addButton, m_copyButton, m_exportButton, m_designButton, m_deleteButton, makeDefault, close})
         side->addWidget(b, row++, 0, 1, 2);
-    side->addWidget(m_direct, row++, 0, 1, 2);
-    side->addWidget(m_logo, row++, 0, 1, 2, Qt::AlignCenter);
+    side->addWidget(m_directPrintBox, row++, 0, 1, 2);
+    side->addWidget(m_logoLabel, row++, 0, 1, 2, Qt::AlignCenter);
     side->setRowStretch(row, 1);
     auto *top = new QHBoxLayout;
-    top->addWidget(m_list, 1);
+    top->addWidget(m_formatList, 1);
     top->addLayout(side);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
@@ -126,84 +126,84 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
 void SprnForm::loadCompanyRow()
 {
     const SettingsRow settings = SettingsRow::load(m_context->db());
-    const QSignalBlocker block(m_direct);
-    m_direct->setChecked(settings.flag(QStringLiteral("直接打印")));
+    const QSignalBlocker block(m_directPrintBox);
+    m_directPrintBox->setChecked(settings.flag(QStringLiteral("直接打印")));
     QPixmap logo;
     logo.loadFromData(settings.value(QStringLiteral("公司图标")).toByteArray());
-    m_logo->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(m_logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_logoLabel->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(m_logoLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void SprnForm::setPrintMode(const QString &origin, const QString &formatName)
 {
     m_deliveryOnly = true;
-    m_origin->setText(origin);
-    for (QPushButton *b : {m_add, m_delete, m_design, m_copy, m_export})
+    m_originLabel->setText(origin);
+    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton})
         b->hide();
-    m_print->show();
-    m_preview->show();
-    m_newName->setEnabled(false);
+    m_printButton->show();
+    m_previewButton->show();
+    m_newNameEdit->setEnabled(false);
     reloadList();
     // The list's current row is the chosen format, so focusing the list does not replace it.
     {
-        const QSignalBlocker block(m_list);
-        const QList<QListWidgetItem *> matches = m_list->findItems(formatName, Qt::MatchExactly);
-        m_list->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
+        const QSignalBlocker block(m_formatList);
+        const QList<QListWidgetItem *> matches = m_formatList->findItems(formatName, Qt::MatchExactly);
+        m_formatList->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
     }
-    m_name->setText(formatName);
+    m_formatNameEdit->setText(formatName);
     // A name that is not in the list (a format deleted since) stays as it is: focused, the list
     // would put its first format in its place, and the note would go out on a format nobody chose.
-    if (m_list->currentItem() == nullptr)
-        m_name->setFocus();
+    if (m_formatList->currentItem() == nullptr)
+        m_formatNameEdit->setFocus();
 }
 
 void SprnForm::setDesignMode()
 {
     m_deliveryOnly = false;
-    for (QPushButton *b : {m_add, m_delete, m_design, m_copy, m_export})
+    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton})
         b->show();
-    m_print->hide();
-    m_preview->hide();
-    m_newName->setEnabled(true);
+    m_printButton->hide();
+    m_previewButton->hide();
+    m_newNameEdit->setEnabled(true);
     reloadList();
 }
 
 QString SprnForm::formatName() const
 {
-    return m_name->text();
+    return m_formatNameEdit->text();
 }
 
 QString SprnForm::origin() const
 {
-    return m_origin->text();
+    return m_originLabel->text();
 }
 
 void SprnForm::reloadList()
 {
     const qint64 keep = currentId();
-    const QSignalBlocker block(m_list);
-    m_list->clear();
+    const QSignalBlocker block(m_formatList);
+    m_formatList->clear();
     const QList<ReportFormats::Row> rows =
         ReportFormats::list(m_context->db(), m_deliveryOnly ? ReportFormats::deliveryNoteKind : QString());
     for (const ReportFormats::Row &row : rows) {
-        auto *item = new QListWidgetItem(row.name, m_list);
+        auto *item = new QListWidgetItem(row.name, m_formatList);
         item->setData(Qt::UserRole, row.id);
         if (row.id == keep)
-            m_list->setCurrentItem(item);
+            m_formatList->setCurrentItem(item);
     }
 }
 
 qint64 SprnForm::currentId() const
 {
-    const QListWidgetItem *item = m_list->currentItem();
+    const QListWidgetItem *item = m_formatList->currentItem();
     return item ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
 void SprnForm::addFromFile()
 {
-    const QString name = m_newName->text().trimmed();
+    const QString name = m_newNameEdit->text().trimmed();
     if (name.isEmpty()) {
         MessageBoxes::warning(this, QStringLiteral("请先输入报表名称！"));
-        m_newName->setFocus();
+        m_newNameEdit->setFocus();
         return;
     }
     const QString path = m_openChooser();
@@ -218,36 +218,34 @@ void SprnForm::addFromFile()
         return;
     }
     m_context->log(QStringLiteral("报表设置-加入报表"));
-    m_newName->clear();
+    m_newNameEdit->clear();
     reloadList();
-    m_name->setText(name);
+    m_formatNameEdit->setText(name);
 }
 
 void SprnForm::copySelected()
 {
     const qint64 id = currentId();
-    const QString name = m_newName->text().trimmed();
+    const QString name = m_newNameEdit->text().trimmed();
     if (!id) {
         MessageBoxes::warning(this, QStringLiteral("请先选择一个报表格式！"));
         return;
     }
     if (name.isEmpty()) {
         MessageBoxes::warning(this, QStringLiteral("请先输入报表名称！"));
-        m_newName->setFocus();
+        m_newNameEdit->setFocus();
         return;
     }
     try {
-        const QString kind = Sql::scalar(m_context->db(), QStringLiteral("SELECT 类别 FROM bbmc WHERE 编号 = :id"),
-                                         {{":id", id}}).toString();
-        ReportFormats::add(m_context->db(), name, kind, ReportFormats::templateOf(m_context->db(), id));
+        ReportFormats::copy(m_context->db(), id, name);
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
         return;
     }
     m_context->log(QStringLiteral("报表设置-复制报表"));
-    m_newName->clear();
+    m_newNameEdit->clear();
     reloadList();
-    m_name->setText(name);
+    m_formatNameEdit->setText(name);
 }
 
 void SprnForm::exportSelected()
@@ -292,11 +290,12 @@ void SprnForm::deleteSelected()
 void SprnForm::setDefault()
 {
     try {
-        Sql::exec(m_context->db(), QStringLiteral("UPDATE 销货单位 SET 默认格式 = :name WHERE id = :id"),
-                  {{":name", m_name->text()}, {":id", SettingsRow::load(m_context->db()).id()}});
+        PrintOptions::setDefaultFormat(m_context->db(), m_formatNameEdit->text());
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
+        return;
     }
+    emit m_context->settingsChanged();
 }
 
 void SprnForm::openDesigner()

@@ -10,10 +10,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// "报表格式": the list of report formats in bbmc. In print mode (from the entry page or the
-// register) the user picks a delivery-note format and presses 打印 or 预览, which the caller
-// handles through printRequested / previewRequested; in design mode formats are added from
-// files, copied, exported, deleted and opened in the designer.
+// The report-format window "报表格式": the list of report formats in bbmc. In print mode (from
+// the entry page or the register) the user picks a delivery-note format and presses 打印 or 预览,
+// which the caller handles through printRequested / previewRequested; in design mode formats are
+// added from files, copied, exported, deleted and opened in the designer. Also sets the two print
+// options, 直接打印 and the default format.
 class SprnForm : public QDialog
 {
     Q_OBJECT
@@ -56,19 +57,19 @@ private:
 
     AppContext *m_context;
     bool m_deliveryOnly = false;
-    QListWidget *m_list;
-    QLineEdit *m_name;
-    QLineEdit *m_newName;
-    QLabel *m_origin;
-    QPushButton *m_print;
-    QPushButton *m_preview;
-    QPushButton *m_add;
-    QPushButton *m_design;
-    QPushButton *m_delete;
-    QPushButton *m_copy;
-    QPushButton *m_export;
-    QCheckBox *m_direct;
-    QLabel *m_logo;
+    QListWidget *m_formatList;      // rlist
+    QLineEdit *m_formatNameEdit;    // REdit: the chosen format
+    QLineEdit *m_newNameEdit;       // rmc: the name of a format added or copied
+    QLabel *m_originLabel;          // ptype, hidden: "z" entry page, "s" register
+    QPushButton *m_printButton;     // prnbtn
+    QPushButton *m_previewButton;   // VBTN
+    QPushButton *m_addButton;       // addbtn
+    QPushButton *m_designButton;    // setbtn
+    QPushButton *m_deleteButton;    // delbtn
+    QPushButton *m_copyButton;      // copybtn
+    QPushButton *m_exportButton;    // expbtn
+    QCheckBox *m_directPrintBox;    // zjdy
+    QLabel *m_logoLabel;            // spbz: the firm's logo
     std::function<QString()> m_openChooser;
     std::function<QString()> m_saveChooser;
     std::function<void(qint64)> m_designerOpener;

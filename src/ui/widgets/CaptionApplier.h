@@ -7,7 +7,7 @@ class ScreenCaptions;
 // Lays the firm's captions (read at start-up) over screens built with the built-in names.
 namespace CaptionApplier {
 
-// Header labels of the entry and register pages, found by objectName anywhere under root.
+// Header labels of the entry or register page (root), found by their objectName under it.
 void applyHeaderLabels(QWidget *root, const ScreenCaptions &captions);
 
 // Line grids (hgrid, cpgrid): each column whose title is a built-in line title gets the firm's

@@ -117,6 +117,17 @@ bool DataGrid::isColumnVisible(const QString &field) const
     return c >= 0 && !m_view->isColumnHidden(c);
 }
 
+void DataGrid::showOnlyColumns(const QStringList &fields)
+{
+    for (const QString &field : m_fields)
+        setColumnVisible(field, fields.contains(field));
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (const int logical = column(fields.at(i)); logical >= 0)
+            header->moveSection(header->visualIndex(logical), i);
+    }
+}
+
 void DataGrid::setColumnWidth(const QString &field, int width)
 {
     if (const int c = column(field); c >= 0)

@@ -56,6 +56,8 @@ public:
     QString columnTitle(const QString &field) const;
     void setColumnVisible(const QString &field, bool visible);
     bool isColumnVisible(const QString &field) const;
+    // Shows exactly these fields, first and in this order; every other column is hidden.
+    void showOnlyColumns(const QStringList &fields);
     void setColumnWidth(const QString &field, int width);
     void setColumnAlignment(const QString &field, Qt::Alignment alignment);
     // Money columns show fixed decimals (12.50, not 12.5); the model keeps the value.

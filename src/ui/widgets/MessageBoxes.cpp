@@ -33,4 +33,10 @@ bool question(QWidget *parent, const QString &text, const QString &caption)
            == QMessageBox::Yes;
 }
 
+bool warningQuestion(QWidget *parent, const QString &text, const QString &caption)
+{
+    return show(parent, QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 } // namespace MessageBoxes

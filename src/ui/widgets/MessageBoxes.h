@@ -21,4 +21,7 @@ void critical(QWidget *parent, const QString &text, const QString &caption = inf
 // Yes/No question; true when the user answers Yes. No is the default answer.
 bool question(QWidget *parent, const QString &text, const QString &caption = infoCaption());
 
+// A Yes/No question about something that cannot simply be taken back: warning icon, No the default.
+bool warningQuestion(QWidget *parent, const QString &text, const QString &caption = infoCaption());
+
 } // namespace MessageBoxes

@@ -39,6 +39,24 @@ private slots:
         QVERIFY(reading.message.isEmpty());
     }
 
+    // Lists, footers and printed notes always show two decimals, rounded to the nearest 分.
+    void twoDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << 1200.0 << "1200.00";
+        QTest::newRow("one place") << 1200.5 << "1200.50";
+        QTest::newRow("below a fen rounds") << 3.006 << "3.01";
+        QTest::newRow("negative") << -3.0 << "-3.00";
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("no exponent when large") << 12345678901.25 << "12345678901.25";
+    }
+    void twoDecimals()
+    {
+        QFETCH(double, value);
+        QTEST(MoneyText::twoDecimals(value), "shown");
+    }
+
     void emptyIsNoAmount_data()
     {
         QTest::addColumn<QString>("text");

@@ -90,6 +90,27 @@ private slots:
         }));
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM usertable WHERE 职务 = '改过'")).toInt(), 0);
     }
+
+    // A signed-back note carries the user's name as stored, not as typed at log-in; the typed
+    // name only when the user's row is gone.
+    void stampName_data()
+    {
+        QTest::addColumn<bool>("ownRow");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own row") << true << "张三";
+        QTest::newRow("row deleted since the log-in") << false << " zhang ";
+    }
+    void stampName()
+    {
+        QFETCH(bool, ownRow);
+        QFETCH(QString, expected);
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const QVariant id = Sql::exec(db, QStringLiteral("INSERT INTO usertable (用户, 权限) VALUES ('张三', '操作')")).lastInsertId();
+        if (!ownRow)
+            Sql::exec(db, QStringLiteral("DELETE FROM usertable WHERE id = :id"), {{":id", id}});
+        QCOMPARE(UserAccounts::stampName(db, id, QStringLiteral(" zhang ")), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUserAccounts)

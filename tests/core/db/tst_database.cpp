@@ -7,6 +7,7 @@
 #include "core/db/TrigramIndex.h"
 #include "core/delivery/QuickInput.h"
 #include "core/masterdata/ProductSearch.h"
+#include "support/OlderVersions.h"
 #include "support/TempDatabase.h"
 
 #include <QCryptographicHash>
@@ -31,23 +32,6 @@ private:
     }
 
     // The shape of version 2: none of what version 3 adds, the two narrower indexes it replaced.
-    static void toVersionTwo(const QSqlDatabase &db)
-    {
-        for (const char *trigger : {"shd_customer_totals_insert", "shd_customer_totals_delete", "shd_customer_totals_update",
-                                    "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update",
-                                    "shd_short_search_insert", "shd_short_search_delete", "shd_short_search_update"})
-            Sql::exec(db, QStringLiteral("DROP TRIGGER %1").arg(QString::fromUtf8(trigger)));
-        for (const char *table : {"shd_customer_totals", "sp_short_search", "shd_short_search"})
-            Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
-        for (const char *index : {"ix_shd_customer_number", "ix_shd_customer_date", "ix_shd_date_number"})
-            Sql::exec(db, QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(index)));
-        for (const QString &statement : Schema::statements()) {
-            if (statement.startsWith(QStringLiteral("CREATE INDEX ix_shd_11 "))
-                || statement.startsWith(QStringLiteral("CREATE INDEX ix_shd_12 ")))
-                Sql::exec(db, statement);
-        }
-    }
-
 private slots:
     void createsEveryTableAndDefaultRows()
     {
@@ -243,7 +227,7 @@ private slots:
             Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 拼音, 上欠金额) VALUES (0, '雪花啤酒', 'yhpj', 500)"));
             Sql::exec(db, QStringLiteral("INSERT INTO gys (名称) VALUES ('淼淼水产')"));
             // The shape of version 1: no such column, and the index the quick input made then.
-            toVersionTwo(db);
+            OlderVersions::dropSearchIndexes(db);
             for (const char *table : {"cust", "sp", "gys"})
                 Sql::exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN 拼音首字母").arg(QString::fromUtf8(table)));
             const TrigramIndex oldIndex(QStringLiteral("sp_search"), QStringLiteral("sp"), QStringLiteral("编号"),
@@ -295,17 +279,17 @@ private slots:
         Database::close(QStringLiteral("v2"));
     }
 
-    // A file of version 2 (the release before the register's indexes) gains them when opened: the
+    // A file of version 3 (the release before the register's indexes) gains them when opened: the
     // indexes in list order, the per-customer totals filled from its notes, the short-piece product
     // index filled from its products, all kept current afterwards.
-    void upgradeFromVersionTwoAddsScaleIndexes()
+    void upgradeFromVersionThreeAddsScaleIndexes()
     {
         QTemporaryDir dir;
         {
-            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v2"));
-            toVersionTwo(db);
-            Sql::exec(db, QStringLiteral("PRAGMA user_version = 2"));
-            // Rows written by version 2.
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v3"));
+            OlderVersions::dropScaleIndexes(db);
+            Sql::exec(db, QStringLiteral("PRAGMA user_version = 3"));
+            // Rows written by version 3.
             Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 总金额, 本次收款, 日期2) VALUES "
                                          "('A1', '甲公司', 10, 1, '2024-01-01'), ('A2', '甲公司', 20, NULL, '2024-01-02'), "
                                          "('A3', '乙商行', 5, 5, '2024-01-03'), ('A4', NULL, 7, 0, '2024-01-04')"));
@@ -418,6 +402,27 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
         db = QSqlDatabase();
         Database::close(QStringLiteral("again"));
+    }
+
+    // Rows read by column name: every column of the statement, nulls kept as nulls, row after row.
+    void rowsReadAsMaps()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 库存) VALUES ('K1', '螺丝', 7), ('K2', NULL, 1)"));
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT 商品编号, 名称, 库存 FROM sp ORDER BY 商品编号"));
+        const QList<QVariantMap> maps = Sql::rowMaps(rows);
+        QCOMPARE(maps.size(), 2);
+        QCOMPARE(maps.at(0).keys(), (QStringList{QStringLiteral("名称"), QStringLiteral("商品编号"), QStringLiteral("库存")}));
+        QCOMPARE(maps.at(0).value(QStringLiteral("名称")).toString(), QStringLiteral("螺丝"));
+        QCOMPARE(maps.at(0).value(QStringLiteral("库存")).toDouble(), 7.0);
+        QVERIFY(maps.at(1).contains(QStringLiteral("名称")));
+        QVERIFY(maps.at(1).value(QStringLiteral("名称")).isNull());
+        QCOMPARE(maps.at(1).value(QStringLiteral("商品编号")).toString(), QStringLiteral("K2"));
+
+        QSqlQuery one = Sql::exec(db, QStringLiteral("SELECT 商品编号 AS code FROM sp WHERE 库存 = 1"));
+        QVERIFY(one.next());
+        QCOMPARE(Sql::rowMap(one), (QVariantMap{{QStringLiteral("code"), QStringLiteral("K2")}}));
     }
 
     void transactionGuardRollsBackUnlessCommitted()

@@ -2,6 +2,7 @@
 #include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
 #include "core/delivery/Amendment.h"
+#include "core/delivery/LineArithmetic.h"
 #include "core/delivery/StoredLineArithmetic.h"
 #include "core/delivery/Register.h"
 #include "support/NoteFixture.h"
@@ -67,6 +68,76 @@ private slots:
             else
                 QVERIFY2(qFuzzyCompare(line.value(it.key()).toDouble(), it.value().toDouble()), qPrintable(it.key()));
         }
+    }
+
+    // The register edits a stored line by the entry page's rules: one rule for amounts and tax.
+    void registerFollowsTheEntryRules_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QVariant>("discount");
+        QTest::addColumn<QVariant>("taxRate");
+        QTest::addColumn<QVariant>("taxInclusive");
+        // The line starts with 数量 3, 售价 2 and 税额 1.5.
+        QTest::newRow("quantity") << "数量" << 4.0 << QVariant() << QVariant() << QVariant();
+        QTest::newRow("price, tie to even") << "售价" << 0.335 << QVariant() << QVariant() << QVariant();
+        QTest::newRow("discount") << "折扣" << 90.0 << QVariant() << QVariant() << QVariant();
+        QTest::newRow("loose pieces") << "散数" << 7.0 << QVariant(80.0) << QVariant() << QVariant();
+        QTest::newRow("tax rate") << "税率" << 13.0 << QVariant() << QVariant() << QVariant(11.3);
+        QTest::newRow("tax rate to cents") << "税率" << 3.0 << QVariant() << QVariant() << QVariant(10.0);
+        QTest::newRow("tax-inclusive price to 4 places") << "含税单价" << 10.0 << QVariant(95.0) << QVariant(3.0) << QVariant();
+        QTest::newRow("tax-inclusive price without rate") << "含税单价" << 50.0 << QVariant() << QVariant() << QVariant();
+        QTest::newRow("name") << "名称" << 1.0 << QVariant() << QVariant() << QVariant();
+    }
+    void registerFollowsTheEntryRules()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, value);
+        QFETCH(QVariant, discount);
+        QFETCH(QVariant, taxRate);
+        QFETCH(QVariant, taxInclusive);
+        const auto number = [](const QVariant &v) { return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()); };
+        LineValues working;
+        working.quantity = 3.0;
+        working.price = 2.0;
+        working.discount = number(discount);
+        working.taxRate = number(taxRate);
+        working.taxInclusivePrice = number(taxInclusive);
+        working.taxAmount = 1.5;
+        working.amount = 99.0;
+        QVariantMap stored{{"数量", 3.0}, {"售价", 2.0}, {"折扣", discount}, {"税率", taxRate},
+                           {"含税单价", taxInclusive}, {"税额", 1.5}, {"金额", 99.0}};
+
+        if (column == "数量")
+            working.quantity = value;
+        else if (column == "售价")
+            working.price = value;
+        else if (column == "折扣")
+            working.discount = value;
+        else if (column == "税率")
+            working.taxRate = value;
+        else if (column == "含税单价")
+            working.taxInclusivePrice = value;
+        LineArithmetic::apply(working, LineArithmetic::triggerOf(column));
+        StoredLineArithmetic::apply(stored, column, value, StoredLineArithmetic::Rules::Register);
+
+        QCOMPARE(stored.value("售价").toDouble(), working.price.value_or(0.0));
+        QCOMPARE(stored.value("金额").toDouble(), working.amount.value_or(0.0));
+        QCOMPARE(stored.value("税额").toDouble(), working.taxAmount.value_or(0.0));
+    }
+
+    // The amendment screen shows the note's header row as stored.
+    void amendmentShowsTheStoredHeader()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const qint64 psid = note(db, "D1", "甲", "未打印", {{"A", 3.0}}, {{"送货车牌", "粤S·2"}, {"其它1", "批号7"}});
+        const QVariantMap header = Amendment(db).header(psid);
+        QCOMPARE(header.value("送货单号").toString(), QString("D1"));
+        QCOMPARE(header.value("送货车牌").toString(), QString("粤S·2"));
+        QCOMPARE(header.value("其它1").toString(), QString("批号7"));
+        QVERIFY(header.contains("业务员"));
+        QVERIFY(Amendment(db).header(psid + 1).isEmpty());
     }
 
     void registerSaveWritesLinesAndTotals()

@@ -2,53 +2,15 @@
 
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
 #include <QProcess>
-#include <QSqlDriver>
 #include <QtTest>
-#include <sqlite3.h>
 
 using namespace DeliveryFixture;
 
 namespace {
-
-// Interrupts the n-th SQL statement the connection starts, as a failing disk or engine would.
-class FaultInjector
-{
-public:
-    explicit FaultInjector(const QSqlDatabase &db)
-    {
-        const QVariant handle = db.driver()->handle();
-        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
-        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &FaultInjector::onStatement, this);
-    }
-    ~FaultInjector() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-
-    void failAt(int statement)
-    {
-        m_started = 0;
-        m_failAt = statement;
-        m_fired = false;
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    static int onStatement(unsigned, void *context, void *, void *)
-    {
-        auto *self = static_cast<FaultInjector *>(context);
-        if (++self->m_started == self->m_failAt) {
-            self->m_fired = true;
-            sqlite3_interrupt(self->m_handle);
-        }
-        return 0;
-    }
-
-    sqlite3 *m_handle = nullptr;
-    int m_started = 0;
-    int m_failAt = 0;
-    bool m_fired = false;
-};
 
 // Every row of every table, to compare the whole database before and after.
 QStringList dump(const QSqlDatabase &db)

@@ -172,6 +172,9 @@ private slots:
         TempDatabase temp;
         const qint64 psid = prepare(temp.db(), status);
         const bool allowed = status == NoteStatus::unprinted;
+        // The page asks this before its question; the delete itself holds to the same answer.
+        QCOMPARE(Register(temp.db()).deleteRefusal(psid),
+                 allowed ? QString() : QString("请改为未打印状态，才能删除送货单!"));
         if (allowed) {
             Register(temp.db()).deleteNote(psid);
         } else {

@@ -72,6 +72,8 @@ private slots:
         const int copied = notesIn(file);
         QVERIFY2(copied >= 300 && copied <= 300 + written, qPrintable(QString::number(copied)));
         QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+        // Nothing of the temporary copy is left beside the backup.
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trfp.mdb")});
         const Backup::LastBackup last = Backup::last(temp.db());
         QCOMPARE(last.folder, QDir::toNativeSeparators(QDir::cleanPath(target.path())));
         QVERIFY(!Backup::lastBackupText(last).isEmpty());
@@ -127,6 +129,42 @@ private slots:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), earlierBytes);
         QCOMPARE(Backup::last(temp.db()).time, QStringLiteral("2026-01-05 09:00:00"));
+    }
+
+    // A write-ahead log left beside an earlier backup (a program that had it open crashed) belongs
+    // to that file; read with the new backup it would lay old pages over new ones.
+    void staleLogBesideTheEarlierBackupIsNotApplied()
+    {
+        TempDatabase temp;
+        fillNotes(temp.db(), 50, QStringLiteral("A"));
+        QTemporaryDir target;
+        const QString earlier = Backup::backupTo(temp.db(), target.path());
+        const QByteArray staleLog = [&] {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(earlier);
+            QByteArray log;
+            if (other.open()) {
+                Sql::exec(other, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+                Sql::exec(other, QStringLiteral("DELETE FROM shd"));
+                QFile wal(earlier + QStringLiteral("-wal"));
+                if (wal.open(QIODevice::ReadOnly))
+                    log = wal.readAll();
+            }
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+            return log;
+        }();
+        QVERIFY(staleLog.size() > 4096);
+        QFile wal(earlier + QStringLiteral("-wal"));
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write(staleLog);
+        wal.close();
+
+        fillNotes(temp.db(), 50, QStringLiteral("B"));
+        const QString file = Backup::backupTo(temp.db(), target.path());
+        QCOMPARE(check(file), QString());
+        QCOMPARE(notesIn(file), 100);
     }
 
     void refusedRestoreLeavesTheLiveDataAlone_data()

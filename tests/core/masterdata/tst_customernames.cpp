@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(CustomerNames::sharedNameRefusal(db, m_plain), QString());
     }
 
+    // A name box to choose from: every name once, sorted, and no entry for a row without a name.
+    void sortedNamesForChoosing()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称) VALUES (0, '五金店'), (0, NULL), (0, 'A商行')"));
+        QCOMPARE(CustomerNames::sortedNames(db), (QStringList{QStringLiteral(" 华北五金  "), QStringLiteral("A商行"),
+                                                              QStringLiteral("五金店"), QStringLiteral("华南五金")}));
+    }
+
 private:
     int add(const QString &name, const QString &code, const QString &address)
     {

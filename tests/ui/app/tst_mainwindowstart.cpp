@@ -1,6 +1,10 @@
 #include "core/app/AppContext.h"
+#include "core/common/GridLayoutFile.h"
 #include "core/db/Sql.h"
+#include "core/delivery/NoteListModel.h"
+#include "support/ChineseTyping.h"
 #include "support/MessageBoxCloser.h"
+#include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PageHost.h"
@@ -15,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The main window started as the program starts it, with the real note and register pages:
@@ -39,6 +45,26 @@ private:
 
     static EntryPage *entryPage(MainWindow *window) { return window->findChild<EntryPage *>(); }
     static RegisterPage *registerPage(MainWindow *window) { return window->findChild<RegisterPage *>(); }
+
+    // Three customers at the top of the tree (甲公司 first, so it is the one selected at start),
+    // each with one stored note: S001, S002, S003.
+    void addCustomersWithNotes()
+    {
+        const QSqlDatabase db = m_db->db();
+        Sql::exec(db, QStringLiteral("DELETE FROM cust"));
+        NoteFixture::product(db, QStringLiteral("A"), 100);
+        int number = 0;
+        for (const char16_t *name : {u"甲公司", u"乙商行", u"乙商行东店"}) {
+            Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称) VALUES (0, :n)"), {{":n", QString::fromUtf16(name)}});
+            NoteFixture::note(db, QStringLiteral("S00%1").arg(++number), QString::fromUtf16(name), QStringLiteral("未打印"),
+                              {{QStringLiteral("A"), 2.0}});
+        }
+    }
+
+    qint64 notePsid(const QString &number) const
+    {
+        return Sql::scalar(m_db->db(), QStringLiteral("SELECT psid FROM shd WHERE 送货单号 = :n"), {{":n", number}}).toLongLong();
+    }
 
     void setScreenSetting(const QString &column, const QVariant &value)
     {
@@ -160,6 +186,38 @@ private slots:
         QCOMPARE(lines->view()->columnWidth(lines->column(QStringLiteral("名称"))), 333);
     }
 
+    // The entry grid's layout lives in the section "h" of the layout file: a file holding it (in
+    // any case, "H") is read at start, and closing writes the grid back under that same section.
+    void entryGridLayoutUnderItsSection()
+    {
+        const QString ini = m_context->filePath(GridLayoutFile::fileName());
+        auto widthOfName = [](const GridLayout &layout) {
+            for (const GridLayout::Column &column : layout.columns) {
+                if (column.field == QStringLiteral("名称"))
+                    return column.width;
+            }
+            return -1;
+        };
+        {
+            auto window = startWindow();
+            GridLayout layout = entryPage(window.get())->grid()->columnLayout();
+            for (GridLayout::Column &column : layout.columns) {
+                if (column.field == QStringLiteral("名称"))
+                    column.width = 277;
+            }
+            QVERIFY(GridLayoutFile::save(ini, QStringLiteral("H"), layout));
+        }
+        auto window = startWindow();
+        DataGrid *lines = entryPage(window.get())->grid();
+        QCOMPARE(lines->view()->columnWidth(lines->column(QStringLiteral("名称"))), 277);
+        lines->setColumnWidth(QStringLiteral("名称"), 311);
+        window->close();
+        const std::optional<GridLayout> saved = GridLayoutFile::load(ini, QStringLiteral("h"));
+        QVERIFY(saved);
+        QCOMPARE(widthOfName(*saved), 311);
+        QVERIFY(!GridLayoutFile::load(ini, QStringLiteral("hgrid")));
+    }
+
     // 是否显示客户 hides the customer's details only; the note's own fields stay in view.
     void customerPanelOptionHidesOnlyTheDetails_data()
     {
@@ -191,6 +249,122 @@ private slots:
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), showCustomer ? QStringLiteral("lxr") : QStringLiteral("bdydj"));
+    }
+
+    // The customer group lays its parts out one under the other: the search box, then the tree
+    // filling the rest of the group, never drawn over the search.
+    void customerTreeSitsBelowTheSearch()
+    {
+        auto window = startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("trv"));
+        auto *search = window->findChild<QLineEdit *>(QStringLiteral("Lnode"));
+        QVERIFY(tree && search);
+        QVERIFY(tree->isVisible() && search->isVisible());
+        auto rectIn = [&](QWidget *widget) { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); };
+        const QRect treeRect = rectIn(tree);
+        const QRect searchRect = rectIn(search);
+        QVERIFY2(treeRect.top() > searchRect.bottom(),
+                 qPrintable(QStringLiteral("tree %1,%2 %3x%4; search bottom %5").arg(treeRect.x()).arg(treeRect.y())
+                                .arg(treeRect.width()).arg(treeRect.height()).arg(searchRect.bottom())));
+        // As wide as the search box, and reaching down to the foot of the group.
+        QVERIFY(treeRect.width() >= searchRect.width());
+        auto *group = window->findChild<QWidget *>(QStringLiteral("groupBar"));
+        QVERIFY(treeRect.height() > group->height() / 2);
+    }
+
+    // A click in the customer tree reaches every page: the entry page takes the customer, the
+    // register lists that customer's notes, and the entry page comes to the front unless the
+    // register is in front.
+    void treeClickReachesThePages_data()
+    {
+        QTest::addColumn<int>("front");
+        QTest::addColumn<int>("frontAfter");
+        QTest::newRow("flow chart gives way") << 2 << 0;
+        QTest::newRow("register stays") << 1 << 1;
+    }
+    void treeClickReachesThePages()
+    {
+        QFETCH(int, front);
+        QFETCH(int, frontAfter);
+        addCustomersWithNotes();
+        auto window = startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->pages()->setCurrentIndex(front);
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("trv"));
+        const auto items = tree->findItems(QStringLiteral("乙商行"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(items.size(), 1);
+        QSignalSpy selected(m_context.get(), &AppContext::customerSelected);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(items.first()).center());
+        QCOMPARE(selected.size(), 1);
+
+        QCOMPARE(entryPage(window.get())->findChild<QLineEdit *>(QStringLiteral("custname"))->text(), QStringLiteral("乙商行"));
+        NoteListModel *notes = registerPage(window.get())->notes();
+        QTRY_COMPARE(notes->rowCount(), 1);
+        QVERIFY(notes->rowOf(notePsid(QStringLiteral("S002"))) >= 0);
+        QCOMPARE(window->pages()->currentIndex(), frontAfter);
+    }
+
+    // A customer found by the tree's search: the entry page takes it, and the register lists the
+    // notes of every customer whose name holds the found name.
+    void treeSearchReachesThePages()
+    {
+        addCustomersWithNotes();
+        auto window = startWindow();
+        QSignalSpy searched(m_context.get(), &AppContext::customerSearched);
+        ChineseTyping::replace(window->findChild<QLineEdit *>(QStringLiteral("Lnode")), QStringLiteral("乙商"));
+        QVERIFY(!searched.isEmpty());
+        QCOMPARE(searched.last().at(1).toString(), QStringLiteral("乙商行"));
+        QCOMPARE(entryPage(window.get())->findChild<QLineEdit *>(QStringLiteral("custname"))->text(), QStringLiteral("乙商行"));
+        NoteListModel *notes = registerPage(window.get())->notes();
+        QTRY_COMPARE(notes->rowCount(), 2);
+        QVERIFY(notes->rowOf(notePsid(QStringLiteral("S002"))) >= 0);
+        QVERIFY(notes->rowOf(notePsid(QStringLiteral("S003"))) >= 0);
+    }
+
+    // "复制送货单" fills the working lines of the customer on the entry page, under the name the
+    // page shows (also after a rename there), and the page shows them in front.
+    void copiedNoteReachesTheEntryPage()
+    {
+        addCustomersWithNotes();
+        auto window = startWindow();
+        EntryPage *entry = entryPage(window.get());
+        auto *name = entry->findChild<QLineEdit *>(QStringLiteral("custname"));
+        QCOMPARE(name->text(), QStringLiteral("甲公司"));
+        window->pages()->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        ChineseTyping::replace(name, QStringLiteral("甲公司总部"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = '甲公司总部'")).toInt(), 1);
+        QCOMPARE(entry->grid()->view()->model()->rowCount(), 0);
+
+        window->pages()->setCurrentIndex(1);
+        RegisterPage *notesPage = registerPage(window.get());
+        QTRY_VERIFY(notesPage->notes()->rowOf(notePsid(QStringLiteral("S002"))) >= 0);
+        notesPage->notesGrid()->setCurrentSourceRow(notesPage->notes()->rowOf(notePsid(QStringLiteral("S002"))));
+        {
+            MessageBoxCloser closer(QMessageBox::Yes);
+            notesPage->copyCurrentNote();
+            QCOMPARE(closer.lastText(), QStringLiteral("送货单记录已复制"));
+        }
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 客户名称 = '甲公司总部'")).toInt(), 1);
+        QCOMPARE(entry->grid()->view()->model()->rowCount(), 1);
+        QCOMPARE(window->pages()->currentIndex(), 0);
+    }
+
+    // Options written through the context reach the entry page at once: with numbers typed by
+    // hand the number box becomes editable, and read-only again with generated numbers.
+    void settingsReachTheEntryPageAtOnce()
+    {
+        auto window = startWindow();
+        auto *number = entryPage(window.get())->findChild<QLineEdit *>(QStringLiteral("shdno"));
+        QVERIFY(number->isReadOnly());
+        QVERIFY(!number->text().isEmpty());
+        m_context->saveSettings({{QStringLiteral("是否生成单号"), 1}});
+        QVERIFY(!number->isReadOnly());
+        m_context->saveSettings({{QStringLiteral("是否生成单号"), 0}});
+        QVERIFY(number->isReadOnly());
+        QVERIFY(!number->text().isEmpty());
     }
 
     // With generated numbers the clerk starts on the note page.

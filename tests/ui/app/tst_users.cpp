@@ -306,6 +306,39 @@ private slots:
                  QStringLiteral("管理"));
     }
 
+    // A save that fails half-way writes nothing and says so; the edits stay on screen, and the
+    // next 保存 writes every one of them.
+    void failedSaveKeepsTheEdits()
+    {
+        Sql::exec(m_db->db(), QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON usertable WHEN NEW.用户 = '王五' "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        m_context->setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
+        EpassForm form(m_context.get());
+        form.show();
+        auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->view();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 0).data().toString() == QStringLiteral("张三"))
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+        }
+        ChineseTyping::replace(form.findChild<QLineEdit *>(QStringLiteral("zwedit")), QStringLiteral("仓管"));
+        form.findChild<QToolButton *>(QStringLiteral("zj"))->click();
+        ChineseTyping::replace(form.findChild<QLineEdit *>(QStringLiteral("uedit")), QStringLiteral("王五"));
+
+        MessageBoxCloser closer;
+        form.findChild<QToolButton *>(QStringLiteral("bc"))->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY(closer.lastText().startsWith(QStringLiteral("数据保存不成功！")));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 职务 FROM usertable WHERE 用户 = '张三'")).toString(), QStringLiteral("开单"));
+        QVERIFY(form.hasPendingChanges());
+
+        Sql::exec(m_db->db(), QStringLiteral("DROP TRIGGER disk_full"));
+        closer.clear();
+        form.findChild<QToolButton *>(QStringLiteral("bc"))->click();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("资料已保存!")});
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 职务 FROM usertable WHERE 用户 = '张三'")).toString(), QStringLiteral("仓管"));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM usertable WHERE 用户 = '王五'")).toInt(), 1);
+    }
+
     void operatorSeesOnlyOwnRow()
     {
         const QVariant id = Sql::scalar(m_db->db(), QStringLiteral("SELECT id FROM usertable WHERE 用户 = '张三'"));

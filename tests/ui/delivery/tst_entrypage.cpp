@@ -14,7 +14,9 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 // The entry page as a clerk uses it: quick input through the boxes, the balance line, saving.
@@ -316,6 +318,46 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = '华东五金'")).toInt(), 1);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toString(),
                  QStringLiteral("华南五金"));
+    }
+
+    // The grid menu's writes that the database refuses are told to the clerk; the lines stay as they were.
+    void gridMenuWriteRefusedByTheDatabase_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("增加") << "增加" << "BEFORE INSERT";
+        QTest::newRow("删除") << "删除" << "BEFORE DELETE";
+        QTest::newRow("全部删除") << "全部删除" << "BEFORE DELETE";
+    }
+    void gridMenuWriteRefusedByTheDatabase()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, trigger);
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("2"));
+        m_page->grid()->setCurrentSourceRow(0, QStringLiteral("数量"));
+        // The trigger text is the test's own.
+        Sql::exec(m_db->db(), QStringLiteral("CREATE TRIGGER refuse %1 ON cust_sp BEGIN SELECT RAISE(ABORT, 'locked'); END").arg(trigger));
+        MessageBoxCloser closer(QMessageBox::Yes);
+        QTimer pick;
+        connect(&pick, &QTimer::timeout, this, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *item : menu->actions()) {
+                    if (item->text() == action) {
+                        menu->setActiveAction(item);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                        return;
+                    }
+                }
+            }
+        });
+        pick.start(20);
+        emit m_page->grid()->view()->customContextMenuRequested(QPoint(5, 5));
+        QTRY_VERIFY(!closer.texts().isEmpty());
+        pick.stop();
+        QVERIFY2(closer.lastText().startsWith(QStringLiteral("数据保存不成功！")), qPrintable(closer.lastText()));
+        QCOMPARE(lines()->rowCount(), 1);
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp")).toInt(), 1);
     }
 
     void enterMovesAlongTheHeader()

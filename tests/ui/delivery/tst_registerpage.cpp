@@ -109,6 +109,29 @@ private slots:
         QCOMPARE(page.notes()->rowCount(), 3);
     }
 
+    // The panel's look-up lists hold the stored values; picking one filters by it.
+    void lookupListsFillAndFilter()
+    {
+        TempDatabase temp;
+        prepare(temp.db());
+        AppContext context(temp.db(), temp.folder());
+        context.setUser(QVariant(), "Admin", "管理");
+        RegisterPage page(&context);
+        page.show();
+        auto *customers = page.findChild<QComboBox *>("khedit");
+        QStringList names;
+        for (int i = 0; i < customers->count(); ++i)
+            names << customers->itemText(i);
+        QCOMPARE(names, (QStringList{"", "乙商行", "甲公司"}));
+        auto *statuses = page.findChild<QComboBox *>("szt");
+        QCOMPARE(statuses->count(), 2);
+        QCOMPARE(statuses->itemText(1), QString("未打印"));
+        emit statuses->activated(1); // as a click on the entry does
+        QCOMPARE(page.findChild<QLineEdit *>("ztedit")->text(), QString("未打印"));
+        QCOMPARE(page.filter().status, QString("未打印"));
+        QCOMPARE(page.notes()->rowCount(), 2);
+    }
+
     void statusMenuRefusesAndMovesStock()
     {
         TempDatabase temp;

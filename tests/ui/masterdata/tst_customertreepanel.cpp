@@ -2,7 +2,7 @@
 #include "core/db/Sql.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
-#include "ui/masterdata/Acustform.h"
+#include "ui/masterdata/AcustForm.h"
 #include "ui/masterdata/CustomerTreePanel.h"
 
 #include <QInputDialog>
@@ -86,7 +86,7 @@ private slots:
         int step = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&] {
-            auto *form = qobject_cast<Acustform *>(QApplication::activeModalWidget());
+            auto *form = qobject_cast<AcustForm *>(QApplication::activeModalWidget());
             if (!form)
                 return;
             auto *name = form->findChild<QLineEdit *>(QStringLiteral("khmc"));

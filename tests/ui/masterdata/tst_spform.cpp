@@ -269,7 +269,6 @@ void TestSpForm::printAndExportShowWhatTheGridShows()
     QVERIFY(form.lastExportPath().contains(QStringLiteral("/导出/产品资料-")));
     click(&form, "dcwps");
     QCOMPARE(closer.lastText(), QStringLiteral("资料已导出到WPS！"));
-    QVERIFY(!form.findChild<QPushButton *>(QStringLiteral("ll"))->isEnabled());
     QCOMPARE(logLines(m_temp->db()), (QStringList{QStringLiteral("仓库管理-产品-导出Excel"), QStringLiteral("仓库管理-产品-导出WPS")}));
 }
 

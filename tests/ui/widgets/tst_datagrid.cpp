@@ -61,6 +61,23 @@ private slots:
         grid.setColumnVisible(QStringLiteral("没有"), false); // unknown fields are ignored
     }
 
+    // A screen names the columns it shows in their order; the rest (and unknown names) stay out.
+    void showOnlyColumnsInTheirOrder()
+    {
+        DataGrid grid;
+        grid.setSourceModel(makeModel(&grid));
+        grid.showOnlyColumns({QStringLiteral("状态"), QStringLiteral("名称"), QStringLiteral("金额")});
+        QStringList shown;
+        QHeaderView *header = grid.view()->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                shown << grid.fieldName(logical);
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("状态"), QStringLiteral("名称"), QStringLiteral("金额")}));
+        QVERIFY(!grid.isColumnVisible(QStringLiteral("数量")));
+    }
+
     void titleClickSortsWithMarker()
     {
         DataGrid grid;

@@ -1,0 +1,34 @@
+#include "support/FaultInjector.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+FaultInjector::FaultInjector(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &FaultInjector::onStatement, this);
+}
+
+FaultInjector::~FaultInjector()
+{
+    sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+}
+
+void FaultInjector::failAt(int statement)
+{
+    m_started = 0;
+    m_failAt = statement;
+    m_fired = false;
+}
+
+int FaultInjector::onStatement(unsigned, void *context, void *, void *)
+{
+    auto *self = static_cast<FaultInjector *>(context);
+    if (++self->m_started == self->m_failAt) {
+        self->m_fired = true;
+        sqlite3_interrupt(self->m_handle);
+    }
+    return 0;
+}
