@@ -114,6 +114,8 @@ void fillShortSearch(const QSqlDatabase &db, const QString &name, const QString 
     const int width = int(columns.size());
     QStringList pieces;
     while (rows.next()) {
+        if (progress && ++done % 10000 == 0)
+            progress(task, done, total);
         if (rows.value(width + 1).toBool()) {
             insertByEngine.bindValue(QStringLiteral(":key"), rows.value(0));
             Sql::execPrepared(insertByEngine);
@@ -125,9 +127,9 @@ void fillShortSearch(const QSqlDatabase &db, const QString &name, const QString 
         insert.bindValue(QStringLiteral(":key"), rows.value(0));
         insert.bindValue(QStringLiteral(":pieces"), pieces.join(u' '));
         Sql::execPrepared(insert);
-        if (progress && ++done % 10000 == 0)
-            progress(task, done, total);
     }
+    if (progress)
+        progress(task, done, total);
 }
 
 // A short-piece index over columns of table (key: its INTEGER PRIMARY KEY), kept by triggers.
@@ -189,10 +191,13 @@ void add(const QSqlDatabase &db, const StepProgress &progress)
     if (db.driverName() != QLatin1String("QSQLITE"))
         return;
     const QString registerTask = QStringLiteral("正在建立送货单记录的索引…");
+    const qint64 notes = progress ? Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toLongLong() : 0;
     if (progress)
-        progress(registerTask, 0, 0);
+        progress(registerTask, 0, notes);
     addRegisterIndexes(db);
     addCustomerTotals(db);
+    if (progress)
+        progress(registerTask, notes, notes);
     addShortSearch(db, shortProductSearch, QStringLiteral("sp"), QStringLiteral("编号"), shortSearchColumns(), progress,
                    QStringLiteral("正在建立产品的快速查找索引…"));
     addShortSearch(db, shortNoteSearch, QStringLiteral("shd"), QStringLiteral("psid"), shortNoteColumns(), progress,
