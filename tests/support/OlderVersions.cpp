@@ -13,7 +13,9 @@ void dropScaleIndexes(const QSqlDatabase &db)
         Sql::exec(db, QStringLiteral("DROP TRIGGER %1").arg(QString::fromUtf8(trigger)));
     for (const char *table : {"shd_customer_totals", "sp_short_search", "shd_short_search"})
         Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
-    for (const char *index : {"ix_shd_customer_number", "ix_shd_customer_date", "ix_shd_date_number"})
+    for (const char *index : {"ix_shd_customer_number", "ix_shd_customer_date", "ix_shd_date_number",
+                              "ix_shd_lookup_送货车牌", "ix_shd_lookup_开单人员", "ix_shd_lookup_业务员",
+                              "ix_shd_lookup_收款方式", "ix_shd_lookup_签回人员"})
         Sql::exec(db, QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(index)));
     for (const QString &statement : Schema::statements()) {
         if (statement.startsWith(QStringLiteral("CREATE INDEX ix_shd_11 "))

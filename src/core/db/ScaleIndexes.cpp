@@ -18,6 +18,11 @@ void addRegisterIndexes(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_customer_date ON shd (客户名称, 日期, 送货单号)"));
     // A date range picks its numbers from the index alone; only the rows shown are read.
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_date_number ON shd (日期2, 送货单号)"));
+    // The register panel's look-up lists step through these from value to value instead of reading
+    // every note; notes without the value take no room in them.
+    for (const char *column : {"送货车牌", "开单人员", "业务员", "收款方式", "签回人员"})
+        Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_shd_lookup_%1 ON shd (%1) WHERE %1 IS NOT NULL")
+                          .arg(QString::fromUtf8(column)));
     // The narrower indexes these begin with would only cost space and writes.
     Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_11"));
     Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_12"));

@@ -8,6 +8,8 @@
 #include "core/delivery/RegisterQuery.h"
 #include "core/masterdata/ProductSearch.h"
 
+#include <QSqlQuery>
+
 namespace Schema {
 
 namespace {
@@ -94,6 +96,11 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
     }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
+    // An upgrade of a big file leaves a journal as big as what it built; every later start would
+    // read it through before the first query.
+    // Only a saving of time: the upgrade stands whether or not it succeeds.
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 } // namespace Schema

@@ -277,7 +277,9 @@ private slots:
                 faults.failAt(statement);
                 try {
                     Schema::upgrade(db);
-                    QVERIFY2(!faults.fired(), qPrintable(QStringLiteral("statement %1 failed, yet the upgrade went on").arg(statement)));
+                    // Only the journal's tidying after the commit may fail unnoticed.
+                    QVERIFY2(!faults.fired() || faults.firedStatement().contains(QStringLiteral("wal_checkpoint")),
+                             qPrintable(QStringLiteral("statement %1 failed, yet the upgrade went on").arg(statement)));
                 } catch (const CoreError &) {
                     QVERIFY(faults.fired());
                     failed = true;
