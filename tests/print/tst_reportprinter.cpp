@@ -17,8 +17,9 @@ private slots:
     void unknownPrinterIsAClearError()
     {
         ReportDocument doc(deliveryNote());
+        doc.reportTemplate().print.printer = QStringLiteral("没有这台打印机");
         try {
-            ReportPrinter::printDirect(doc, QStringLiteral("没有这台打印机"));
+            ReportPrinter::printDirect(doc);
             QFAIL("printed on a printer that does not exist");
         } catch (const CoreError &error) {
             QVERIFY(error.userMessage().contains(QStringLiteral("没有这台打印机")));
