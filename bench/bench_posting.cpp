@@ -1,4 +1,5 @@
-// Quick input and posting on the benchmark database (100,000 products, 20,000 customers, 200,000 notes).
+// Quick input and posting on the benchmark database (100,000 products, 20,000 customers, 200,000 or
+// with QINGHE_BENCH_SCALE=large a million notes).
 #include "BenchDatabase.h"
 
 #include "core/delivery/NoteNumber.h"
@@ -9,13 +10,15 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QSqlDatabase benchDb()
 {
-    static const QString folder = BenchDatabase::copyTo(QDir::tempPath() + QStringLiteral("/qinghe-bench-posting"));
+    static const QString folder = BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("posting")));
     static QSqlDatabase db = [] {
         QSqlDatabase opened = Database::open(folder, QStringLiteral("bench-posting"));
         ProductSearch::ensureIndex(opened);
@@ -69,33 +72,45 @@ void BM_QuickInputAdd(benchmark::State &state)
     WorkingLines::removeAll(db, c.name);
 }
 
-// Fifty working lines, some from a sales order and a goods receipt, then print-posting or saving.
-void posting(benchmark::State &state, bool print)
+// Fifty working lines, some from a sales order.
+void fillLines(const QSqlDatabase &db, const Customer &c, quint32 seed)
 {
-    const QSqlDatabase db = benchDb();
-    const Customer c = someCustomer(db);
     QSqlQuery orderLine = Sql::exec(db, QStringLiteral("SELECT 订单号, 产品编号 FROM xdd LIMIT 1"));
     orderLine.next();
     const QString orderNo = orderLine.value(0).toString();
     const QString orderProduct = orderLine.value(1).toString();
-    QRandomGenerator rng(2);
+    static QRandomGenerator rng(seed);
+    WorkingLines::removeAll(db, c.name);
+    for (int i = 0; i < 50; ++i) {
+        const bool fromOrder = i % 10 == 0;
+        const QString code = fromOrder ? orderProduct
+                                       : QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
+        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 数量, 售价, 金额, 订单号) "
+                                     "VALUES (:p, :k, :bh, '商品', 3, 2.5, 7.5, :dd)"),
+                  {{":p", c.psid}, {":k", c.name}, {":bh", code}, {":dd", fromOrder ? QVariant(orderNo) : QVariant()}});
+    }
+}
+
+Posting::Request requestFor(const QSqlDatabase &db, const Customer &c)
+{
+    Posting::Request r;
+    r.customerPsid = c.psid;
+    r.shownNumber = NoteNumber::nextShown(db)->number;
+    r.date = QDate::currentDate();
+    r.loginName = QStringLiteral("bench");
+    r.formatName = QStringLiteral("标准格式");
+    return r;
+}
+
+// Fifty working lines, then print-posting or saving.
+void posting(benchmark::State &state, bool print)
+{
+    const QSqlDatabase db = benchDb();
+    const Customer c = someCustomer(db);
     for (auto _ : state) {
         state.PauseTiming();
-        WorkingLines::removeAll(db, c.name);
-        for (int i = 0; i < 50; ++i) {
-            const bool fromOrder = i % 10 == 0;
-            const QString code = fromOrder ? orderProduct
-                                           : QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
-            Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 数量, 售价, 金额, 订单号) "
-                                         "VALUES (:p, :k, :bh, '商品', 3, 2.5, 7.5, :dd)"),
-                      {{":p", c.psid}, {":k", c.name}, {":bh", code}, {":dd", fromOrder ? QVariant(orderNo) : QVariant()}});
-        }
-        Posting::Request r;
-        r.customerPsid = c.psid;
-        r.shownNumber = NoteNumber::nextShown(db)->number;
-        r.date = QDate::currentDate();
-        r.loginName = QStringLiteral("bench");
-        r.formatName = QStringLiteral("标准格式");
+        fillLines(db, c, 2);
+        Posting::Request r = requestFor(db, c);
         state.ResumeTiming();
         Posting::Result result = print ? Posting::print(db, r) : Posting::save(db, r);
         // The generated notes may hold the shown number already: take the next one, as the clerk would.
@@ -111,6 +126,66 @@ void posting(benchmark::State &state, bool print)
 void BM_Posting50Lines_Print(benchmark::State &state) { posting(state, true); }
 void BM_Posting50Lines_Save(benchmark::State &state) { posting(state, false); }
 
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant native = db.driver()->handle();
+    return native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(native.constData())
+                                                                            : nullptr;
+}
+
+// Every statement the program hands SQLite, with its values in place; statements run by triggers
+// are SQLite's own work and come again on replay.
+int traced(unsigned, void *context, void *statement, void *text)
+{
+    if (qstrncmp(static_cast<const char *>(text), "--", 2) == 0)
+        return 0;
+    char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QList<QByteArray> *>(context)->append(QByteArray(expanded));
+    sqlite3_free(expanded);
+    return 0;
+}
+
+// The same posting against SQLite alone: the statements one print-posting ran, traced with their
+// values and replayed through SQLite's own API (prepared, stepped to the end, finalized) on the same
+// connection, settings and rows. The ratio of the posting to this is what our code costs around SQLite.
+void BM_Posting50Lines_RawReplay(benchmark::State &state)
+{
+    const QSqlDatabase db = benchDb();
+    const Customer c = someCustomer(db);
+    sqlite3 *handle = handleOf(db);
+    QList<QByteArray> statements;
+    fillLines(db, c, 2);
+    Posting::Request r = requestFor(db, c);
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &statements);
+    Posting::Result result = Posting::print(db, r);
+    while (result.outcome == Posting::Outcome::NumberTaken) {
+        r.shownNumber = NoteNumber::nextShown(db)->number;
+        statements.clear();
+        result = Posting::print(db, r);
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    if (result.outcome != Posting::Outcome::Done) {
+        state.SkipWithError(qPrintable(result.message));
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillLines(db, c, 2);
+        state.ResumeTiming();
+        for (const QByteArray &sql : std::as_const(statements)) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+                state.SkipWithError(sqlite3_errmsg(handle));
+                return;
+            }
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    state.counters["statements"] = statements.size();
+}
+
 } // namespace
 
 BENCHMARK(BM_QuickInputLookup_Code)->Unit(benchmark::kMillisecond);
@@ -122,6 +197,7 @@ BENCHMARK(BM_QuickInputLookup_ShortLettersNoMatch)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_QuickInputAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Posting50Lines_Print)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Posting50Lines_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting50Lines_RawReplay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

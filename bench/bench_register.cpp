@@ -1,4 +1,4 @@
-// The register on 200,000 stored notes: first page of each query, footer sums, one status change.
+// The register on the benchmark notes (200,000, or a million with QINGHE_BENCH_SCALE=large): first page of each query, footer sums, one status change.
 #include "BenchDatabase.h"
 
 #include "core/db/Database.h"
@@ -7,10 +7,12 @@
 #include "core/delivery/NoteListModel.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
+#include "core/delivery/RegisterSums.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <cstdio>
 #include <benchmark/benchmark.h>
 
@@ -18,19 +20,10 @@ namespace {
 
 QSqlDatabase openDatabase()
 {
-    QSqlDatabase db = Database::open(BenchDatabase::copyTo(QDir::tempPath() + "/qinghe-bench-register"),
+    QSqlDatabase db = Database::open(BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("register"))),
                                      QStringLiteral("bench-register"));
-    // The cached database may have been generated before an index was added or widened.
-    for (const QString &statement : Schema::statements()) {
-        if (!statement.startsWith(QStringLiteral("CREATE INDEX")))
-            continue;
-        const QString name = statement.section(QLatin1Char(' '), 2, 2);
-        Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
-        Sql::exec(db, statement);
-    }
-    Sql::exec(db, QStringLiteral("ANALYZE"));
-    // A new database has its search indexes; this finds them there, or builds them on a database made
-    // before they were a schema step. Shown, not timed per query.
+    // Opening upgrades a cached database made before a schema step; a file made before the search
+    // indexes were a step has them built here. Shown, not timed per query.
     QElapsedTimer building;
     building.start();
     RegisterQuery::ensureIndexes(db);
@@ -89,6 +82,17 @@ RegisterFilter filterFor(int kind)
     case 8: filter.vehicle = s.vehicle; break;
     case 9: filter.freeText = s.rareCustomer; break;
     case 10: filter.freeText = s.nameEnding; break;
+    case 11:
+        filter.customer = s.customer;
+        filter.customerPicked = true;
+        break;
+    case 12:
+        filter.dateFrom = newest.addYears(-3).toString(Qt::ISODate);
+        filter.dateTo = newest.addYears(-2).toString(Qt::ISODate);
+        filter.customer = s.customer;
+        filter.customerPicked = true;
+        break;
+    case 13: filter.freeText = QStringLiteral("无有"); break;
     default: break;
     }
     return filter;
@@ -96,7 +100,8 @@ RegisterFilter filterFor(int kind)
 
 const char *filterNames[] = {"none", "customer", "rare customer", "status 已签回", "free text",
                              "free text without match", "last 30 days", "old year + customer", "vehicle",
-                             "free text: rare customer", "free text: common name ending"};
+                             "free text: rare customer", "free text: common name ending", "customer picked",
+                             "old year + customer picked", "free text, two characters without match"};
 
 void firstRowsOfFilter(benchmark::State &state)
 {
@@ -109,7 +114,7 @@ void firstRowsOfFilter(benchmark::State &state)
     }
     state.counters["rows"] = list.rowCount();
 }
-BENCHMARK(firstRowsOfFilter)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstRowsOfFilter)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 void footerSums(benchmark::State &state)
 {
@@ -120,7 +125,31 @@ void footerSums(benchmark::State &state)
         benchmark::DoNotOptimize(totals = RegisterQuery::totals(database(), query));
     state.counters["notes"] = totals.notes;
 }
-BENCHMARK(footerSums)->Arg(0)->Arg(1)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(footerSums)->Arg(0)->Arg(1)->Arg(11)->Arg(4)->Arg(13)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The footer as the register shows it: the time until the sums arrive, and (CPU) what the list's
+// own thread spends meanwhile.
+void footerSumsBeside(benchmark::State &state)
+{
+    const BoundSql query = RegisterQuery::filter(filterFor(int(state.range(0))), database());
+    state.SetLabel(filterNames[state.range(0)]);
+    RegisterSums sums(database());
+    RegisterQuery::Totals totals;
+    for (auto _ : state) {
+        if (const auto now = sums.request(query)) {
+            totals = *now;
+            continue;
+        }
+        QEventLoop loop;
+        QObject::connect(&sums, &RegisterSums::ready, &loop, [&](const RegisterQuery::Totals &arrived) {
+            totals = arrived;
+            loop.quit();
+        });
+        loop.exec();
+    }
+    state.counters["notes"] = totals.notes;
+}
+BENCHMARK(footerSumsBeside)->Arg(0)->Arg(11)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void firstRowsOfProductSearch(benchmark::State &state)
 {

@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Fills trfp.mdb of a program folder with sample data."));
     parser.addHelpOption();
     const QCommandLineOption dir(QStringList{"d", "dir"}, "Program folder (created when missing).", "folder");
-    const QCommandLineOption scale("scale", "demo (default) or bench.", "name", "demo");
+    const QCommandLineOption scale("scale", "demo (default), bench (200,000 notes) or large (1,000,000 notes over ten years).",
+                                   "name", "demo");
     const QCommandLineOption products("products", "Number of products.", "n");
     const QCommandLineOption customers("customers", "Number of customers.", "n");
     const QCommandLineOption notes("notes", "Number of stored delivery notes.", "n");
@@ -29,8 +30,14 @@ int main(int argc, char *argv[])
         err << "--dir is required\n";
         return 2;
     }
-    SampleData::Scale size = parser.value(scale) == QLatin1String("bench") ? SampleData::Scale::bench()
-                                                                           : SampleData::Scale::demo();
+    const QString scaleName = parser.value(scale);
+    if (scaleName != QLatin1String("demo") && scaleName != QLatin1String("bench") && scaleName != QLatin1String("large")) {
+        err << "--scale is demo, bench or large\n";
+        return 2;
+    }
+    SampleData::Scale size = scaleName == QLatin1String("large") ? SampleData::Scale::large()
+                             : scaleName == QLatin1String("bench") ? SampleData::Scale::bench()
+                                                                   : SampleData::Scale::demo();
     if (parser.isSet(products))
         size.products = parser.value(products).toInt();
     if (parser.isSet(customers))

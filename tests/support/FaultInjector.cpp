@@ -21,13 +21,15 @@ void FaultInjector::failAt(int statement)
     m_started = 0;
     m_failAt = statement;
     m_fired = false;
+    m_firedStatement.clear();
 }
 
-int FaultInjector::onStatement(unsigned, void *context, void *, void *)
+int FaultInjector::onStatement(unsigned, void *context, void *, void *text)
 {
     auto *self = static_cast<FaultInjector *>(context);
     if (++self->m_started == self->m_failAt) {
         self->m_fired = true;
+        self->m_firedStatement = QString::fromUtf8(static_cast<const char *>(text));
         sqlite3_interrupt(self->m_handle);
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 
 struct sqlite3;
 
@@ -18,6 +19,8 @@ public:
     // Counts from the next statement on; 0 lets every statement run.
     void failAt(int statement);
     bool fired() const { return m_fired; }
+    // The text of the statement that was interrupted.
+    QString firedStatement() const { return m_firedStatement; }
 
 private:
     static int onStatement(unsigned type, void *context, void *statement, void *text);
@@ -26,4 +29,5 @@ private:
     int m_started = 0;
     int m_failAt = 0;
     bool m_fired = false;
+    QString m_firedStatement;
 };

@@ -2,10 +2,13 @@
 
 #include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/masterdata/ProductSearch.h"
+
+#include <QSqlQuery>
 
 namespace Schema {
 
@@ -60,6 +63,7 @@ void create(const QSqlDatabase &db, const StepProgress &progress)
     DefaultRows::insert(db);
     fillReadingInitials(db);
     buildSearchIndexes(db, progress);
+    ScaleIndexes::add(db, progress);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
@@ -76,6 +80,8 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
          [](const QSqlDatabase &connection, const StepProgress &) { fillReadingInitials(connection); }},
         // 3: the search indexes, made (or remade over their current columns) for the rows already there.
         {{}, buildSearchIndexes},
+        // 4: register indexes in list order, per-customer note totals, short-piece search indexes.
+        {{}, ScaleIndexes::add},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)
@@ -90,6 +96,11 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
     }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
+    // An upgrade of a big file leaves a journal as big as what it built; every later start would
+    // read it through before the first query.
+    // Only a saving of time: the upgrade stands whether or not it succeeds.
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 } // namespace Schema

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // A statement with its values, kept apart so user text never becomes SQL.
 // A list statement keeps its order apart, so sums and marks can reuse its rows cheaply.
 struct BoundSql
@@ -13,6 +15,12 @@ struct BoundSql
     QString orderBy;
     int limit = 0;
     QList<QPair<QString, QVariant>> values;
+    // A cheaper statement giving the same count and sums as the list's rows (from totals kept per
+    // customer); null when the rows themselves must be summed.
+    std::shared_ptr<const BoundSql> sums;
+    // For a list of notes: the same condition selecting only psid (same values, same orderBy), so a
+    // page is chosen among keys the index holds and only its own rows are read.
+    QString keySql;
 
     void bind(const QString &name, const QVariant &value) { values.append({name, value}); }
     QString fullText() const;

@@ -73,11 +73,8 @@ QVector<QVector<QVariant>> NoteListModel::loadPage(int offset, int rows)
         m_atEnd = true;
         return page;
     }
-    BoundSql paged = m_query;
-    paged.limit = 0;
-    // Offsets are our own numbers; one extra row tells whether more follow.
-    paged.sql = paged.fullText() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows + 1).arg(offset);
-    paged.orderBy.clear();
+    // One extra row tells whether more follow.
+    const BoundSql paged = RegisterQuery::page(m_query, offset, rows + 1);
     QSqlQuery query = RegisterQuery::run(m_db, paged);
     if (m_fields.isEmpty()) {
         const QSqlRecord record = query.record();

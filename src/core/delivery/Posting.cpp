@@ -16,6 +16,10 @@
 #include "core/delivery/WorkingLines.h"
 #include "core/masterdata/CustomerNames.h"
 
+#include <QSet>
+#include <QSqlRecord>
+
+#include <optional>
 
 namespace Posting {
 
@@ -52,30 +56,73 @@ QVariant optionalValue(const std::optional<double> &value)
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
 }
 
-void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, const QString &customerName)
+// The trimmed codes among the lines' that sp holds, asked for all of them at once.
+QSet<QString> storedCodes(const QSqlDatabase &db, const QList<QVariantMap> &lines)
 {
+    QStringList codes;
+    QSet<QString> seen;
     for (const QVariantMap &line : lines) {
         const QString code = line.value(QStringLiteral("商品编号")).toString().trimmed();
-        const QVariant found = code.isEmpty()
-            ? Sql::scalar(db, QStringLiteral("SELECT 1 FROM sp LIMIT 1"))
-            : Sql::scalar(db, QStringLiteral("SELECT 1 FROM sp WHERE 商品编号 = :bh LIMIT 1"), {{":bh", code}});
-        if (!found.isNull())
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
+    }
+    QSet<QString> stored;
+    // A few hundred values per statement stay within every engine's limit on bound values.
+    for (qsizetype first = 0; first < codes.size(); first += 400) {
+        const QStringList chunk = codes.mid(first, 400);
+        QStringList params;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            params << QStringLiteral(":c%1").arg(i);
+        QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT DISTINCT 商品编号 FROM sp WHERE 商品编号 IN (%1)")
+                                               .arg(params.join(QStringLiteral(", "))));
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            query.bindValue(params.at(i), chunk.at(i));
+        Sql::execPrepared(query);
+        while (query.next())
+            stored.insert(query.value(0).toString());
+    }
+    return stored;
+}
+
+void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, const QString &customerName)
+{
+    QSet<QString> stored = storedCodes(db, lines);
+    // A line without a code is appended only to a product list that is still empty.
+    std::optional<bool> anyProduct;
+    std::optional<QSqlQuery> insert;
+    for (const QVariantMap &line : lines) {
+        const QString code = line.value(QStringLiteral("商品编号")).toString().trimmed();
+        if (code.isEmpty()) {
+            if (!anyProduct)
+                anyProduct = !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sp LIMIT 1")).isNull();
+            if (*anyProduct)
+                continue;
+        } else if (stored.contains(code)) {
             continue;
+        }
         const QVariant name = line.value(QStringLiteral("名称"));
         const QVariant noText(QMetaType(QMetaType::QString));
-        Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 规格型号, 单位, 售价, 类别, 产地, 备注, 客户名称, 拼音码, "
-                                     "拼音首字母) VALUES (:bh, :mc, :gg, :dw, :sj, :lb, :cd, :bz, :kmc, :py, :pyr)"),
-                  {{":bh", code.isEmpty() ? line.value(QStringLiteral("商品编号")) : QVariant(code)},
-                   {":mc", name},
-                   {":gg", line.value(QStringLiteral("规格型号"))},
-                   {":dw", line.value(QStringLiteral("单位"))},
-                   {":sj", line.value(QStringLiteral("售价"))},
-                   {":lb", line.value(QStringLiteral("类别"))},
-                   {":cd", line.value(QStringLiteral("产地"))},
-                   {":bz", line.value(QStringLiteral("备注"))},
-                   {":kmc", customerName},
-                   {":py", name.isNull() ? noText : QVariant(PinyinInitials::of(name.toString()))},
-                   {":pyr", name.isNull() ? noText : QVariant(ReadingInitials::of(name.toString()))}});
+        if (!insert)
+            insert = Sql::prepare(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 规格型号, 单位, 售价, 类别, 产地, 备注, 客户名称, "
+                                                     "拼音码, 拼音首字母) VALUES (:bh, :mc, :gg, :dw, :sj, :lb, :cd, :bz, :kmc, "
+                                                     ":py, :pyr)"));
+        insert->bindValue(QStringLiteral(":bh"), code.isEmpty() ? line.value(QStringLiteral("商品编号")) : QVariant(code));
+        insert->bindValue(QStringLiteral(":mc"), name);
+        insert->bindValue(QStringLiteral(":gg"), line.value(QStringLiteral("规格型号")));
+        insert->bindValue(QStringLiteral(":dw"), line.value(QStringLiteral("单位")));
+        insert->bindValue(QStringLiteral(":sj"), line.value(QStringLiteral("售价")));
+        insert->bindValue(QStringLiteral(":lb"), line.value(QStringLiteral("类别")));
+        insert->bindValue(QStringLiteral(":cd"), line.value(QStringLiteral("产地")));
+        insert->bindValue(QStringLiteral(":bz"), line.value(QStringLiteral("备注")));
+        insert->bindValue(QStringLiteral(":kmc"), customerName);
+        insert->bindValue(QStringLiteral(":py"), name.isNull() ? noText : QVariant(PinyinInitials::of(name.toString())));
+        insert->bindValue(QStringLiteral(":pyr"), name.isNull() ? noText : QVariant(ReadingInitials::of(name.toString())));
+        Sql::execPrepared(*insert);
+        anyProduct = true;
+        if (!code.isEmpty())
+            stored.insert(code);
     }
 }
 
@@ -127,20 +174,28 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
     Sql::execPrepared(lines);
 }
 
-void rememberPrices(const QSqlDatabase &db, const QList<QVariantMap> &lines, const QString &customerName)
+// The customer's price of every product on the note is the last line's: rows already kept are
+// updated, the others added, in two statements for the whole note.
+void rememberPrices(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString &customerName)
 {
-    for (const QVariantMap &line : lines) {
-        const QVariant code = line.value(QStringLiteral("商品编号"));
-        // A line without a product has no price to remember.
-        if (code.toString().isEmpty())
-            continue;
-        const QVariant price = line.value(QStringLiteral("售价"));
-        QSqlQuery update = Sql::exec(db, QStringLiteral("UPDATE khdj SET 客户价格 = :kjg WHERE 客户名称 = :kmc AND 商品编号 = :bh"),
-                                     {{":kjg", price}, {":kmc", customerName}, {":bh", code}});
-        if (update.numRowsAffected() == 0)
-            Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:kmc, :bh, :kjg)"),
-                      {{":kmc", customerName}, {":bh", code}, {":kjg", price}});
-    }
+    // A line without a product has no price to remember.
+    const QString lines = QStringLiteral("WITH lines AS (SELECT id, 商品编号, 售价 FROM cust_sp WHERE %1 AND 商品编号 <> '') ")
+                              .arg(WorkingLines::ownerCondition(owner));
+    QSqlQuery update = Sql::prepare(db, lines + QStringLiteral(
+        "UPDATE khdj SET 客户价格 = (SELECT l.售价 FROM lines l WHERE l.商品编号 = khdj.商品编号 ORDER BY l.id DESC LIMIT 1) "
+        "WHERE 客户名称 = :kname AND 商品编号 IN (SELECT 商品编号 FROM lines)"));
+    WorkingLines::bindOwner(update, owner);
+    update.bindValue(QStringLiteral(":kname"), customerName);
+    Sql::execPrepared(update);
+    QSqlQuery insert = Sql::prepare(db, lines + QStringLiteral(
+        "INSERT INTO khdj (客户名称, 商品编号, 客户价格) SELECT :kname, l.商品编号, l.售价 FROM lines l "
+        "WHERE l.id = (SELECT MAX(m.id) FROM lines m WHERE m.商品编号 = l.商品编号) "
+        "AND NOT EXISTS (SELECT 1 FROM khdj k WHERE k.客户名称 = :kname2 AND k.商品编号 = l.商品编号) "
+        "ORDER BY (SELECT MIN(m.id) FROM lines m WHERE m.商品编号 = l.商品编号)"));
+    WorkingLines::bindOwner(insert, owner);
+    insert.bindValue(QStringLiteral(":kname"), customerName);
+    insert.bindValue(QStringLiteral(":kname2"), customerName);
+    Sql::execPrepared(insert);
 }
 
 void carryBalanceAndClear(const QSqlDatabase &db, const SettingsRow &settings, const WorkingLines::Owner &owner,
@@ -230,7 +285,7 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
             const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, owner), request.broughtForward,
                                                      request.received);
             storeNote(db, request, customer, owner, number, totals, mode);
-            rememberPrices(db, lines, customerName);
+            rememberPrices(db, owner, customerName);
             if (!handTyped(settings))
                 Numbering::advance(db);
             carryBalanceAndClear(db, settings, owner, totals.accumulated);

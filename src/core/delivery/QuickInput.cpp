@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/common/ReadingInitials.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineArithmetic.h"
@@ -32,6 +33,16 @@ QVariant nullDouble()
     return QVariant(QMetaType(QMetaType::Double));
 }
 
+// Files made or upgraded by this version have it; the check reads the schema, not the table.
+bool hasShortIndex(const QSqlDatabase &db)
+{
+    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
+                        {{":name", ScaleIndexes::shortProductSearch}})
+                .isNull();
+}
+
 } // namespace
 
 std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
@@ -42,10 +53,18 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
     BoundSql statement;
     // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
     const QString phrase = ProductSearch::hasIndex(db) ? ProductSearch::matchPhrase(text) : QString();
+    // One or two characters: the index of short pieces hands over its products in key order, so the
+    // first matches end the search however many products share the text, and none costs nothing.
+    const QString shortPiece = phrase.isEmpty() && hasShortIndex(db) ? ScaleIndexes::shortMatch(text) : QString();
+    QString from = QStringLiteral("sp");
     QString narrowed;
     if (!phrase.isEmpty()) {
         narrowed = QStringLiteral("编号 IN (SELECT rowid FROM sp_search WHERE sp_search MATCH :phrase) AND ");
         statement.bind(QStringLiteral(":phrase"), phrase);
+    } else if (!shortPiece.isEmpty()) {
+        from = QStringLiteral("%1 CROSS JOIN sp ON sp.编号 = %1.rowid").arg(ScaleIndexes::shortProductSearch);
+        narrowed = QStringLiteral("%1 MATCH :piece AND ").arg(ScaleIndexes::shortProductSearch);
+        statement.bind(QStringLiteral(":piece"), shortPiece);
     }
     const QString pattern = u'%' + text + u'%';
     QStringList tests;
@@ -55,14 +74,16 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
         if (!initials && columns.at(i) == QStringLiteral("拼音首字母"))
             continue;
         const QString param = QStringLiteral(":q%1").arg(i);
-        tests << QStringLiteral("%1 LIKE %2").arg(columns.at(i), param);
+        tests << QStringLiteral("sp.%1 LIKE %2").arg(columns.at(i), param);
         statement.bind(param, pattern);
     }
     // The column names come from the fixed level table and column list; the typed text is always bound.
-    statement.sql = QStringLiteral("SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp WHERE %3(%4)")
-                        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), narrowed,
+    statement.sql = QStringLiteral("SELECT sp.商品编号, sp.名称, sp.规格型号, sp.单位, sp.%1, sp.%2 FROM %3 WHERE %4(%5)")
+                        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), from, narrowed,
                              tests.join(QStringLiteral(" OR ")));
-    statement.orderBy = QStringLiteral("编号");
+    // In key order either way; on the short path the index itself hands the rows over in that order.
+    statement.orderBy = shortPiece.isEmpty() ? QStringLiteral("sp.编号")
+                                             : QStringLiteral("%1.rowid").arg(ScaleIndexes::shortProductSearch);
     statement.limit = limit;
     return statement;
 }

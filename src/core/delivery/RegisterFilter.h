@@ -7,6 +7,7 @@ struct RegisterFilter
 {
     QString freeText;  // 智能查询, searched in twelve columns
     QString customer;  // 客户名称
+    bool customerPicked = false;  // customer was chosen from the list of names: matched whole, not as a part
     QString status;    // 状态
     QString vehicle;   // 车牌 (送货车牌)
     QString signer;    // 签回人 (签回人员)

@@ -1,17 +1,16 @@
 #include "core/delivery/RegisterLookups.h"
 
 #include "core/db/Sql.h"
+#include "core/delivery/RegisterQuery.h"
 
 namespace RegisterLookups {
 
 namespace {
 
-// column is one of the fixed names below, never text from the user.
 QStringList distinctValues(const QSqlDatabase &db, const QString &column)
 {
     QStringList values;
-    QSqlQuery query =
-        Sql::exec(db, QStringLiteral("SELECT DISTINCT %1 FROM shd WHERE %1 IS NOT NULL ORDER BY %1").arg(column));
+    QSqlQuery query = Sql::exec(db, valuesStatement(column));
     while (query.next())
         values << query.value(0).toString();
     return values;
@@ -19,10 +18,23 @@ QStringList distinctValues(const QSqlDatabase &db, const QString &column)
 
 } // namespace
 
+QString valuesStatement(const QString &column)
+{
+    // Each value is found by one seek in the column's index, from the smallest to the next larger: a
+    // handful of seeks for a handful of vehicles, where a DISTINCT would read every note of ten years.
+    return QStringLiteral("WITH RECURSIVE found (v) AS ("
+                          "SELECT MIN(%1) FROM shd WHERE %1 IS NOT NULL "
+                          "UNION ALL SELECT (SELECT MIN(%1) FROM shd WHERE %1 > found.v) FROM found "
+                          "WHERE found.v IS NOT NULL) "
+                          "SELECT v FROM found WHERE v IS NOT NULL")
+        .arg(column);
+}
+
 Lists read(const QSqlDatabase &db)
 {
     Lists lists;
-    lists.customers = distinctValues(db, QStringLiteral("客户名称"));
+    // From the per-customer totals where the file keeps them: no pass over every note.
+    lists.customers = RegisterQuery::customerNames(db);
     lists.statuses = distinctValues(db, QStringLiteral("状态"));
     lists.vehicles = distinctValues(db, QStringLiteral("送货车牌"));
     lists.makers = distinctValues(db, QStringLiteral("开单人员"));

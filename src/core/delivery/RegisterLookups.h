@@ -20,4 +20,7 @@ struct Lists
 
 Lists read(const QSqlDatabase &db);
 
+// The statement listing the values of one of the columns above (a fixed name, never user text).
+QString valuesStatement(const QString &column);
+
 } // namespace RegisterLookups

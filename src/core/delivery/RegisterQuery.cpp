@@ -1,9 +1,13 @@
 #include "core/delivery/RegisterQuery.h"
 
+#include "core/common/CoreError.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TrigramIndex.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 QString BoundSql::fullText() const
 {
@@ -72,6 +76,74 @@ QString indexedPhrase(const TrigramIndex &index, const QString &text, const QSql
     return phrase;
 }
 
+// Both ends or none: a single date limits nothing.
+std::optional<std::pair<QDate, QDate>> dateRange(const RegisterFilter &filter)
+{
+    const QDate from = parseDate(filter.dateFrom);
+    const QDate to = parseDate(filter.dateTo);
+    if (filter.dateFrom.isEmpty() || filter.dateTo.isEmpty() || !from.isValid() || !to.isValid())
+        return std::nullopt;
+    return std::make_pair(from, to);
+}
+
+// Files made or upgraded by this version keep them; other engines or older files sum and scan rows.
+bool hasCustomerTotals(const QSqlDatabase &db)
+{
+    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
+                        {{":name", ScaleIndexes::customerTotals}})
+                .isNull();
+}
+
+bool fewerShortMatchesThan(const QSqlDatabase &db, const QString &piece, int limit)
+{
+    const QVariant found = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH :piece "
+                                                          "LIMIT %2)")
+                                               .arg(ScaleIndexes::shortNoteSearch)
+                                               .arg(limit),
+                                       {{":piece", piece}});
+    return found.toInt() < limit;
+}
+
+// The count and sums of the notes of the names the condition picks out of the per-customer totals.
+std::shared_ptr<const BoundSql> customerSums(const QString &condition, const QString &param, const QVariant &value)
+{
+    auto sums = std::make_shared<BoundSql>();
+    sums->sql = QStringLiteral("SELECT SUM(单数), SUM(总金额), SUM(本次收款) FROM %1 WHERE %2")
+                    .arg(ScaleIndexes::customerTotals, condition);
+    if (!param.isEmpty())
+        sums->bind(param, value);
+    return sums;
+}
+
+// With nothing but a customer or no filter at all, the per-customer totals give the footer.
+std::shared_ptr<const BoundSql> summarySums(const RegisterFilter &filter)
+{
+    if (!filter.freeText.isEmpty() || !filter.status.isEmpty() || !filter.vehicle.isEmpty() || !filter.signer.isEmpty()
+        || !filter.maker.isEmpty() || !filter.salesman.isEmpty() || !filter.payment.isEmpty() || dateRange(filter))
+        return nullptr;
+    if (filter.customerPicked && !filter.customer.isEmpty())
+        return customerSums(QStringLiteral("客户名称 = :skh"), QStringLiteral(":skh"), filter.customer);
+    if (!filter.customer.isEmpty())
+        return customerSums(QStringLiteral("客户名称 LIKE :skh"), QStringLiteral(":skh"), like(filter.customer));
+    // Every note with a customer, and those without one where any of the twelve columns is set.
+    QStringList others;
+    for (const Column &column : searchColumns()) {
+        if (column.name != QStringLiteral("送货单号"))
+            others << column.name;
+    }
+    const QString nameless =
+        QStringLiteral("FROM shd WHERE 客户名称 IS NULL AND (送货单号 IS NOT NULL OR COALESCE(%1) IS NOT NULL)")
+            .arg(others.join(QStringLiteral(", ")));
+    auto sums = std::make_shared<BoundSql>();
+    sums->sql = QStringLiteral("SELECT COALESCE((SELECT SUM(单数) FROM %1), 0) + (SELECT COUNT(*) %2), "
+                               "COALESCE((SELECT SUM(总金额) FROM %1), 0) + COALESCE((SELECT SUM(总金额) %2), 0), "
+                               "COALESCE((SELECT SUM(本次收款) FROM %1), 0) + COALESCE((SELECT SUM(本次收款) %2), 0)")
+                    .arg(ScaleIndexes::customerTotals, nameless);
+    return sums;
+}
+
 // The index's share of the step's progress, under its own task.
 std::function<void(qint64, qint64)> reportAs(const StepProgress &progress, const QString &task)
 {
@@ -82,6 +154,26 @@ std::function<void(qint64, qint64)> reportAs(const StepProgress &progress, const
 }
 
 } // namespace
+
+QStringList customerNames(const QSqlDatabase &db)
+{
+    const QString sql = hasCustomerTotals(db)
+                            ? QStringLiteral("SELECT 客户名称 FROM %1 ORDER BY 客户名称").arg(ScaleIndexes::customerTotals)
+                            : QStringLiteral("SELECT DISTINCT 客户名称 FROM shd WHERE 客户名称 IS NOT NULL ORDER BY 客户名称");
+    QStringList names;
+    QSqlQuery query = Sql::exec(db, sql);
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QStringList freeTextColumns()
+{
+    QStringList names;
+    for (const Column &column : searchColumns())
+        names << column.name;
+    return names;
+}
 
 bool ensureIndexes(const QSqlDatabase &db, const StepProgress &progress)
 {
@@ -127,12 +219,21 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
     BoundSql clause;
     QStringList parts;
     const QList<Column> &columns = searchColumns();
+    // A filter on one of the twelve columns only passes notes where that column is not null.
+    const bool someColumnTested = !filter.customer.isEmpty() || !filter.status.isEmpty() || !filter.vehicle.isEmpty()
+                                  || !filter.signer.isEmpty() || !filter.maker.isEmpty() || !filter.salesman.isEmpty();
     if (filter.freeText.isEmpty()) {
-        // "%%" matches any non-null value: the same rows, without twelve pattern tests per note.
-        QStringList names;
-        for (const Column &column : columns)
-            names << column.name;
-        parts << QStringLiteral("(COALESCE(%1) IS NOT NULL)").arg(names.join(QStringLiteral(", ")));
+        // "%%" matches any non-null value: the same rows, without twelve pattern tests per note. The
+        // number alone decides for nearly every note, and an index holding it answers without the row.
+        if (!someColumnTested) {
+            QStringList others;
+            for (const Column &column : columns) {
+                if (column.name != QStringLiteral("送货单号"))
+                    others << column.name;
+            }
+            parts << QStringLiteral("(送货单号 IS NOT NULL OR COALESCE(%1) IS NOT NULL)")
+                         .arg(others.join(QStringLiteral(", ")));
+        }
     } else {
         QStringList tests;
         for (const Column &column : columns) {
@@ -142,20 +243,24 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
         // The index narrows to the candidate notes; the LIKE tests keep exactly the rows of the plain scan.
         // A text in thousands of notes is found sooner by the ordered scan, which stops at the first page.
         const QString phrase = indexedPhrase(noteIndex(), filter.freeText, db);
+        const QString piece = phrase.isEmpty() && hasCustomerTotals(db) ? ScaleIndexes::shortMatch(filter.freeText)
+                                                                         : QString();
         if (!phrase.isEmpty() && noteIndex().fewerMatchesThan(db, phrase, 5000)) {
             parts << QStringLiteral("(psid IN (%1))").arg(noteIndex().keysMatching(QStringLiteral(":ft")));
             clause.bind(QStringLiteral(":ft"), phrase);
+        } else if (!piece.isEmpty() && fewerShortMatchesThan(db, piece, 5000)) {
+            // One or two characters: the index of short pieces, on the same terms.
+            parts << QStringLiteral("(psid IN (SELECT rowid FROM %1 WHERE %1 MATCH :fp))").arg(ScaleIndexes::shortNoteSearch);
+            clause.bind(QStringLiteral(":fp"), piece);
         }
         parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
 
-    // Both ends or none; the end day is counted whole even when 日期2 carries a time.
-    const QDate from = parseDate(filter.dateFrom);
-    const QDate to = parseDate(filter.dateTo);
-    if (!filter.dateFrom.isEmpty() && !filter.dateTo.isEmpty() && from.isValid() && to.isValid()) {
+    // The end day is counted whole even when 日期2 carries a time.
+    if (const auto range = dateRange(filter)) {
         parts << QStringLiteral("(日期2 >= :srq) AND (日期2 < :trq)");
-        clause.bind(QStringLiteral(":srq"), from.toString(Qt::ISODate));
-        clause.bind(QStringLiteral(":trq"), to.addDays(1).toString(Qt::ISODate));
+        clause.bind(QStringLiteral(":srq"), range->first.toString(Qt::ISODate));
+        clause.bind(QStringLiteral(":trq"), range->second.addDays(1).toString(Qt::ISODate));
     }
 
     const auto optional = [&](const QString &text, const QString &column, const QString &param) {
@@ -164,7 +269,18 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
         parts << QStringLiteral("(%1 LIKE %2)").arg(column, param);
         clause.bind(param, like(text));
     };
-    optional(filter.customer, QStringLiteral("客户名称"), QStringLiteral(":skh"));
+    if (filter.customerPicked && !filter.customer.isEmpty()) {
+        parts << QStringLiteral("(客户名称 = :skh)");
+        clause.bind(QStringLiteral(":skh"), filter.customer);
+    } else if (!filter.customer.isEmpty() && hasCustomerTotals(db)) {
+        // Every note's customer is among the names in use: testing the names instead of the notes keeps
+        // the LIKE and lets the index fetch just the notes of the names that match.
+        parts << QStringLiteral("(客户名称 IN (SELECT 客户名称 FROM %1 WHERE 客户名称 LIKE :skh))")
+                     .arg(ScaleIndexes::customerTotals);
+        clause.bind(QStringLiteral(":skh"), like(filter.customer));
+    } else {
+        optional(filter.customer, QStringLiteral("客户名称"), QStringLiteral(":skh"));
+    }
     optional(filter.vehicle, QStringLiteral("送货车牌"), QStringLiteral(":scp"));
     optional(filter.status, QStringLiteral("状态"), QStringLiteral(":szt"));
     optional(filter.signer, QStringLiteral("签回人员"), QStringLiteral(":sqh"));
@@ -179,9 +295,11 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
 BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db)
 {
     BoundSql query = where(filter, db);
+    query.keySql = QStringLiteral("SELECT psid FROM shd WHERE ") + query.sql;
     query.sql = QStringLiteral("SELECT %1 FROM shd WHERE ").arg(noteColumns()) + query.sql;
     // psid breaks ties between notes that share a number, so paging is stable.
     query.orderBy = QStringLiteral("送货单号 DESC, psid DESC");
+    query.sums = summarySums(filter);
     return query;
 }
 
@@ -212,10 +330,11 @@ BoundSql productSearch(const QString &text, const QSqlDatabase &db)
 BoundSql customerNotes(const QString &customerName, bool partialName)
 {
     BoundSql query;
-    query.sql = QStringLiteral("SELECT %1 FROM shd WHERE 客户名称 %2 :kh")
-                    .arg(noteColumns(), partialName ? QStringLiteral("LIKE") : QStringLiteral("="));
+    const QString test = partialName ? QStringLiteral("LIKE") : QStringLiteral("=");
+    query.sql = QStringLiteral("SELECT %1 FROM shd WHERE 客户名称 %2 :kh").arg(noteColumns(), test);
     query.orderBy = QStringLiteral("日期 DESC, 送货单号 DESC, psid DESC");
     query.bind(QStringLiteral(":kh"), customerName);
+    query.sums = customerSums(QStringLiteral("客户名称 %1 :kh").arg(test), QStringLiteral(":kh"), customerName);
     return query;
 }
 
@@ -228,6 +347,25 @@ BoundSql latest()
     return query;
 }
 
+BoundSql page(const BoundSql &list, int offset, int rows)
+{
+    BoundSql paged = list;
+    paged.limit = 0;
+    paged.sums.reset();
+    paged.keySql.clear();
+    // Offsets are our own numbers, never user text.
+    const QString window = QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset);
+    if (!list.keySql.isEmpty() && !list.orderBy.isEmpty()) {
+        // Sorting and skipping keys the index holds is cheap; reading every candidate row is not.
+        paged.sql = QStringLiteral("SELECT %1 FROM shd WHERE psid IN (%2 ORDER BY %3%4) ORDER BY %3")
+                        .arg(noteColumns(), list.keySql, list.orderBy, window);
+    } else {
+        paged.sql = paged.fullText() + window;
+    }
+    paged.orderBy.clear();
+    return paged;
+}
+
 QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement)
 {
     QSqlQuery query = Sql::prepare(db, statement.fullText());
@@ -237,19 +375,24 @@ QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement)
     return query;
 }
 
-Totals totals(const QSqlDatabase &db, const BoundSql &listQuery)
+BoundSql totalsStatement(const QSqlDatabase &db, const BoundSql &listQuery)
 {
+    if (listQuery.sums && hasCustomerTotals(db))
+        return *listQuery.sums;
     BoundSql sums = listQuery;
     sums.orderBy.clear();
+    sums.sums.reset();
+    sums.keySql.clear();
     // A limited list sums only the rows it shows.
-    if (listQuery.limit > 0)
-        sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
-                       .arg(listQuery.fullText());
-    else
-        sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
-                       .arg(listQuery.sql);
+    sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
+                   .arg(listQuery.limit > 0 ? listQuery.fullText() : listQuery.sql);
     sums.limit = 0;
-    QSqlQuery query = run(db, sums);
+    return sums;
+}
+
+Totals totals(const QSqlDatabase &db, const BoundSql &listQuery)
+{
+    QSqlQuery query = run(db, totalsStatement(db, listQuery));
     Totals result;
     if (query.next()) {
         result.notes = query.value(0).toInt();

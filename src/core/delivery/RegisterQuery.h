@@ -14,6 +14,13 @@ namespace RegisterQuery {
 // captions address that grid's columns by position); prefix qualifies each name.
 QString noteColumns(const QString &prefix = QString());
 
+// The customer list of the query panel: every customer name the notes carry, sorted. Read from the
+// per-customer totals where the file keeps them, instead of going through every note.
+QStringList customerNames(const QSqlDatabase &db);
+
+// The twelve columns the free text is looked for in, in the panel's order.
+QStringList freeTextColumns();
+
 // Notes matching the panel, newest number first (no row limit; the list loads in pages).
 // With a SQLite db the free text goes through the substring index; without one, a plain LIKE scan.
 BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());
@@ -47,6 +54,11 @@ struct Totals
 
 // Footer sums of everything a query lists, from one aggregate statement.
 Totals totals(const QSqlDatabase &db, const BoundSql &listQuery);
+// The statement totals() runs: COUNT, SUM(总金额), SUM(本次收款).
+BoundSql totalsStatement(const QSqlDatabase &db, const BoundSql &listQuery);
+
+// rows of a list from offset on, in its order; a list with keys picks the page among its keys first.
+BoundSql page(const BoundSql &list, int offset, int rows);
 
 QSqlQuery run(const QSqlDatabase &db, const BoundSql &statement);
 

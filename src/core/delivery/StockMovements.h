@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // Quantities a delivered line takes: stock falls, the delivered quantity of the sales-order
 // line (订单号) and of the goods-receipt line (入库单号) rises and their 剩余数量 follow.
@@ -24,5 +27,11 @@ public:
     }
 
 private:
+    QSqlQuery &prepared(std::optional<QSqlQuery> &query, const QString &sql);
+
     QSqlDatabase m_db;
+    // Each statement is prepared once and run again for every line of the note.
+    std::optional<QSqlQuery> m_stock;
+    std::optional<QSqlQuery> m_order;
+    std::optional<QSqlQuery> m_receipt;
 };

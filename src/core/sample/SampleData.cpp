@@ -275,9 +275,9 @@ private:
         QSqlQuery line = Sql::prepare(m_db, QStringLiteral(
             "INSERT INTO shdsp (id, 送货单号, 客户名称, 商品编号, 名称, 规格型号, 单位, 类别, 条码, 数量, 售价, 金额, 其它1, 其它3) "
             "VALUES (:id, :no, :cust, :code, :name, :spec, :unit, :cat, :bar, :qty, :price, :amount, :level, :cost)"));
-        // Notes run over the last three years in date order, numbered per month.
+        // Notes run over the last years in date order, numbered per month.
         const QDate today = QDate::currentDate();
-        const QDate first = today.addYears(-3);
+        const QDate first = today.addYears(-qMax(1, m_scale.years));
         const qint64 span = first.daysTo(today);
         QString month;
         int counter = 0;

@@ -74,6 +74,12 @@ bool RegisterNoteGrid::selectFirstWhenNone()
     return true;
 }
 
+void RegisterNoteGrid::showTotalsPending()
+{
+    setFooterText(QStringLiteral("总金额"), QStringLiteral("…"));
+    setFooterText(QStringLiteral("本次收款"), QStringLiteral("…"));
+}
+
 void RegisterNoteGrid::showTotals(const RegisterQuery::Totals &totals)
 {
     setFooterText(QStringLiteral("总金额"), MoneyText::twoDecimals(totals.delivered));

@@ -22,6 +22,8 @@ public:
     // A new list starts on its first note; true when that made a note current.
     bool selectFirstWhenNone();
 
+    // Footer while the sums are being worked out elsewhere.
+    void showTotalsPending();
     void showTotals(const RegisterQuery::Totals &totals);
 
 private:

@@ -8,6 +8,7 @@
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterLookups.h"
 #include "core/delivery/RegisterQuery.h"
+#include "core/delivery/RegisterSums.h"
 #include "core/masterdata/CustomerNames.h"
 #include "ui/delivery/NotePrintFlow.h"
 #include "ui/delivery/PclForm.h"
@@ -59,6 +60,8 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
             &RegisterPage::currentNoteChanged);
     m_lines->load(QString());
     m_lineGrid = new RegisterLineGrid(m_lines, this);
+    m_sums = new RegisterSums(context->db(), this);
+    connect(m_sums, &RegisterSums::ready, m_noteGrid, &RegisterNoteGrid::showTotals);
     updateFooter();
 
     m_statusMenu = new RegisterStatusMenu(context, m_noteGrid, this);
@@ -188,7 +191,11 @@ void RegisterPage::showEvent(QShowEvent *event)
 
 void RegisterPage::updateFooter()
 {
-    m_noteGrid->showTotals(RegisterQuery::totals(m_context->db(), m_notes->query()));
+    // Sums that need a pass over many notes arrive later through ready(); the rows do not wait.
+    if (const std::optional<RegisterQuery::Totals> totals = m_sums->request(m_notes->query()))
+        m_noteGrid->showTotals(*totals);
+    else
+        m_noteGrid->showTotalsPending();
 }
 
 void RegisterPage::currentNoteChanged()

@@ -17,6 +17,7 @@ class RegisterLineMenu;
 class RegisterNoteCopy;
 class RegisterNoteGrid;
 class RegisterQueryPanel;
+class RegisterSums;
 class RegisterStatusMenu;
 
 // The page "送货单记录": stored notes with the lines of the current one. It composes its parts
@@ -76,6 +77,7 @@ private:
 
     AppContext *m_context;
     NoteListModel *m_notes;
+    RegisterSums *m_sums;
     NoteLinesModel *m_lines;
     RegisterQueryPanel *m_queryPanel;
     RegisterNoteGrid *m_noteGrid;

@@ -102,6 +102,8 @@ RegisterFilter RegisterQueryPanel::filter() const
     RegisterFilter f;
     f.freeText = m_freeTextEdit->text();
     f.customer = m_customerBox->currentText();
+    // A name of the list is matched whole; typed text that is no name of the list, as a part.
+    f.customerPicked = !f.customer.isEmpty() && m_customerBox->findText(f.customer, Qt::MatchExactly) > 0;
     f.status = m_statusEdit->text();
     f.vehicle = m_vehicleEdit->text();
     f.signer = m_signerEdit->text();

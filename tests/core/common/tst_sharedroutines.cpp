@@ -10,6 +10,7 @@
 #include "core/db/TransactionGuard.h"
 #include "support/TempDatabase.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <iconv.h>
@@ -339,8 +340,9 @@ private slots:
         while (plan.next())
             steps << plan.value(3).toString();
         const QString text = steps.join(u'\n');
-        QVERIFY2(text.contains(QStringLiteral("USING INDEX ix_shd_12")) || text.contains(QStringLiteral("USING COVERING INDEX ix_shd_12")),
-                 qPrintable(text));
+        // Whichever index leads with 日期2 serves it.
+        static const QRegularExpression dateIndex(QStringLiteral("USING (COVERING )?INDEX \\w+ \\(日期2=\\?\\)"));
+        QVERIFY2(text.contains(dateIndex), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("SCAN shd")), qPrintable(text));
         QCOMPARE(Sql::scalar(db, Numbering::highestTodaySql(), {{":today", QStringLiteral("2009-06-01")}}).toString(),
                  QStringLiteral("200906") + Numbering::counterText(151 * 50 + 50));

@@ -1,5 +1,6 @@
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -30,6 +31,7 @@ private:
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
+    // The shape of version 2: none of what version 3 adds, the two narrower indexes it replaced.
 private slots:
     void createsEveryTableAndDefaultRows()
     {
@@ -275,6 +277,131 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
         db = QSqlDatabase();
         Database::close(QStringLiteral("v2"));
+    }
+
+    // A file of version 3 (the release before the register's indexes) gains them when opened: the
+    // indexes in list order, the per-customer totals filled from its notes, the short-piece product
+    // index filled from its products, all kept current afterwards.
+    void upgradeFromVersionThreeAddsScaleIndexes()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v3"));
+            OlderVersions::dropScaleIndexes(db);
+            Sql::exec(db, QStringLiteral("PRAGMA user_version = 3"));
+            // Rows written by version 3.
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 总金额, 本次收款, 日期2) VALUES "
+                                         "('A1', '甲公司', 10, 1, '2024-01-01'), ('A2', '甲公司', 20, NULL, '2024-01-02'), "
+                                         "('A3', '乙商行', 5, 5, '2024-01-03'), ('A4', NULL, 7, 0, '2024-01-04')"));
+            Sql::exec(db, QStringLiteral("INSERT INTO sp (商品编号, 名称, 拼音码, 售价) VALUES ('K1', '雪花啤酒', 'xhpj', 3), "
+                                         "('K2', '青梅', 'qm', 2)"));
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 备注, 送货地址) VALUES ('A5', '丙厂', '独特货𠀋', "
+                                         "'上海'), ('A6', '丙厂', CAST('奇异' AS BLOB), NULL)"));
+            db = QSqlDatabase();
+            Database::close(QStringLiteral("v2"));
+        }
+        QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v3"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Schema::version);
+        const auto objects = [&db](const QString &type) {
+            QStringList names;
+            QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = :t AND name NOT LIKE "
+                                                       "'sqlite_%' ORDER BY name"),
+                                    {{":t", type}});
+            while (q.next())
+                names << q.value(0).toString();
+            return names;
+        };
+        // Upgraded and new files hold the same indexes, tables and triggers.
+        TempDatabase fresh(QStringLiteral("fresh"));
+        for (const QString &type : {QStringLiteral("index"), QStringLiteral("table"), QStringLiteral("trigger")}) {
+            QStringList expected;
+            QSqlQuery q = Sql::exec(fresh.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = :t AND name NOT "
+                                                               "LIKE 'sqlite_%' ORDER BY name"),
+                                    {{":t", type}});
+            while (q.next())
+                expected << q.value(0).toString();
+            QCOMPARE(objects(type), expected);
+        }
+        QVERIFY(objects(QStringLiteral("index")).contains(QStringLiteral("ix_shd_customer_number")));
+        QVERIFY(!objects(QStringLiteral("index")).contains(QStringLiteral("ix_shd_11")));
+
+        const auto totals = [&db] {
+            QStringList rows;
+            QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT 客户名称, 单数, 总金额, 本次收款 FROM shd_customer_totals "
+                                                       "ORDER BY 客户名称"));
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).toString(), q.value(3).toString());
+            return rows.join(QStringLiteral("; "));
+        };
+        QCOMPARE(totals(), QStringLiteral("丙厂 2 0 0; 乙商行 1 5 5; 甲公司 2 30 1"));
+        Sql::exec(db, QStringLiteral("DELETE FROM shd WHERE 送货单号 = 'A1'"));
+        QCOMPARE(totals(), QStringLiteral("丙厂 2 0 0; 乙商行 1 5 5; 甲公司 1 20 0"));
+
+        // The pieces the upgrade filled in are exactly those the triggers take out again.
+        Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE temp.note_pieces USING fts5vocab(main, shd_short_search, 'row')"));
+        Sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE temp.product_pieces USING fts5vocab(main, sp_short_search, 'row')"));
+        const auto rowsWith = [&db](const char *vocabulary, const QString &piece) {
+            return Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(doc), 0) FROM temp.%1 WHERE term = :t")
+                                       .arg(QString::fromUtf8(vocabulary)),
+                               {{":t", piece}})
+                .toInt();
+        };
+        for (const QString &piece : {QStringLiteral("独特"), QStringLiteral("货𠀋"), QStringLiteral("𠀋"), QStringLiteral("上海"),
+                                     QStringLiteral("a5")})
+            QVERIFY2(rowsWith("note_pieces", piece) == 1, qPrintable(piece));
+        Sql::exec(db, QStringLiteral("UPDATE shd SET 备注 = '别的', 送货单号 = 'B5' WHERE 送货单号 = 'A5'"));
+        Sql::exec(db, QStringLiteral("DELETE FROM shd WHERE 送货单号 = 'A6'"));
+        for (const QString &piece : {QStringLiteral("独特"), QStringLiteral("货𠀋"), QStringLiteral("𠀋"), QStringLiteral("a5")})
+            QVERIFY2(rowsWith("note_pieces", piece) == 0, qPrintable(piece));
+        QCOMPARE(rowsWith("note_pieces", QStringLiteral("上海")), 1);
+        QCOMPARE(rowsWith("note_pieces", QStringLiteral("b5")), 1);
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("雪花")), 1);
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '啤酒', 拼音码 = 'pj' WHERE 商品编号 = 'K1'"));
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("雪花")), 0);
+        QCOMPARE(rowsWith("product_pieces", QStringLiteral("xh")), 0);
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '雪花啤酒', 拼音码 = 'xhpj' WHERE 商品编号 = 'K1'"));
+        // What the triggers left (the text note changed, the one stored as a BLOB gone) is what filling
+        // afresh from today's rows gives.
+        const auto vocabulary = [&db] {
+            QStringList terms;
+            for (const char *table : {"note_pieces", "product_pieces"}) {
+                QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT term, doc FROM temp.%1 ORDER BY term")
+                                                .arg(QString::fromUtf8(table)));
+                while (q.next())
+                    terms << q.value(0).toString() + u' ' + q.value(1).toString();
+            }
+            return terms;
+        };
+        const QStringList kept = vocabulary();
+        {
+            TransactionGuard guard(db);
+            ScaleIndexes::add(db);
+            guard.commit();
+        }
+        QCOMPARE(vocabulary(), kept);
+
+        const auto codes = [&db](const QString &text) {
+            QStringList list;
+            for (const QuickInput::Match &match : QuickInput::find(db, text, QStringLiteral("售价1"), 5))
+                list << match.code;
+            return list;
+        };
+        const std::optional<BoundSql> statement = QuickInput::findStatement(db, QStringLiteral("青"), QStringLiteral("售价1"));
+        QVERIFY(statement && statement->sql.contains(QStringLiteral("sp_short_search MATCH")));
+        QCOMPARE(codes(QStringLiteral("青")), QStringList{QStringLiteral("K2")});
+        QCOMPARE(codes(QStringLiteral("XH")), QStringList{QStringLiteral("K1")});
+        Sql::exec(db, QStringLiteral("UPDATE sp SET 名称 = '青岛啤酒' WHERE 商品编号 = 'K1'"));
+        QCOMPARE(codes(QStringLiteral("青")), (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+
+        // Opening again finds nothing to do.
+        const int schemaVersion = Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt();
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("v3"));
+        db = Database::open(dir.path(), QStringLiteral("again"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("again"));
     }
 
     // Rows read by column name: every column of the statement, nulls kept as nulls, row after row.

@@ -18,7 +18,8 @@
 // file, or once by the upgrade of an older one, with progress told and a failure reported.
 namespace {
 
-const QStringList indexNames = {QStringLiteral("sp_search"), QStringLiteral("shd_search"), QStringLiteral("shdsp_search")};
+const QStringList indexNames = {QStringLiteral("sp_search"), QStringLiteral("shd_search"), QStringLiteral("shdsp_search"),
+                                QStringLiteral("sp_short_search"), QStringLiteral("shd_short_search")};
 
 struct Report
 {
@@ -51,13 +52,13 @@ int count(const QSqlDatabase &db, const QString &sql)
     return Sql::scalar(db, sql).toInt();
 }
 
-// Every table but the search indexes' own, each as its row count and a digest of all its values in
-// key order, to compare a file before and after.
+// Every table but those derived from the others (search indexes, per-customer totals), each as its
+// row count and a digest of all its rows in order, to compare a file before and after.
 QStringList userRows(const QSqlDatabase &db)
 {
     QStringList tables;
     QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                               "'%search%' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+                                               "'%search%' AND name NOT LIKE 'sqlite_%' AND name <> 'shd_customer_totals' ORDER BY name"));
     while (t.next())
         tables << t.value(0).toString();
     QStringList rows;
@@ -67,8 +68,8 @@ QStringList userRows(const QSqlDatabase &db)
         while (columns.next())
             values << QStringLiteral("quote(\"%1\")").arg(columns.value(0).toString());
         // Built by SQLite itself: a hundred thousand rows read field by field would take seconds.
-        QSqlQuery all = Sql::exec(db, QStringLiteral("SELECT COUNT(*), group_concat(%1, char(10)) FROM "
-                                                     "(SELECT * FROM \"%2\" ORDER BY rowid)")
+        QSqlQuery all = Sql::exec(db, QStringLiteral("SELECT COUNT(*), group_concat(v, char(10)) FROM "
+                                                     "(SELECT %1 AS v FROM \"%2\" ORDER BY v)")
                                           .arg(values.join(QStringLiteral(" || '|' || ")), table));
         all.next();
         rows << QStringLiteral("%1: %2 rows, %3")
@@ -192,7 +193,7 @@ private slots:
             db = QSqlDatabase();
         }
         Database::close(QStringLiteral("new"));
-        QCOMPARE(progress.tasks().size(), indexNames.size());
+        QCOMPARE(progress.tasks().size(), indexNames.size() + 1);
     }
 
     // An older file gains the indexes on opening, keeps every row, and tells how far the build is;
@@ -210,11 +211,12 @@ private slots:
             QVERIFY_THROWS_NO_EXCEPTION(
                 Sql::exec(db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('integrity-check', 1)").arg(index)));
 
-        // One task per index, each from nothing to all of its table's rows, never going back; the
-        // lines took several parts.
+        // One task per index (and one for the register's plain indexes), each from nothing to all of
+        // its table's rows, never going back; the lines took several parts.
         const QStringList tasks = progress.tasks();
-        QCOMPARE(tasks.size(), indexNames.size());
-        const QStringList tables = {QStringLiteral("sp"), QStringLiteral("shd"), QStringLiteral("shdsp")};
+        const QStringList tables = {QStringLiteral("sp"), QStringLiteral("shd"), QStringLiteral("shdsp"),
+                                    QStringLiteral("shd"), QStringLiteral("sp"), QStringLiteral("shd")};
+        QCOMPARE(tasks.size(), tables.size());
         for (int t = 0; t < tasks.size(); ++t) {
             QList<Report> reports;
             for (const Report &r : std::as_const(progress.reports)) {
@@ -263,30 +265,42 @@ private slots:
     {
         QTemporaryDir dir;
         const QStringList before = makeVersionTwo(dir.path(), 50);
-        QSqlDatabase db = openPlain(dir.path(), QStringLiteral("plain"));
-        QVERIFY(db.isOpen());
+        // Each try on a fresh connection, as after a failed start: an interrupted statement can leave
+        // the old connection refusing the next ones.
         int statement = 1;
-        {
-            FaultInjector faults(db);
-            for (;; ++statement) {
+        for (;; ++statement) {
+            QSqlDatabase db = openPlain(dir.path(), QStringLiteral("plain"));
+            QVERIFY(db.isOpen());
+            bool failed = false;
+            {
+                FaultInjector faults(db);
                 faults.failAt(statement);
                 try {
                     Schema::upgrade(db);
-                    QVERIFY2(!faults.fired(), qPrintable(QStringLiteral("statement %1 failed, yet the upgrade went on").arg(statement)));
-                    break;
+                    // Only the journal's tidying after the commit may fail unnoticed.
+                    QVERIFY2(!faults.fired() || faults.firedStatement().contains(QStringLiteral("wal_checkpoint")),
+                             qPrintable(QStringLiteral("statement %1 failed, yet the upgrade went on").arg(statement)));
                 } catch (const CoreError &) {
                     QVERIFY(faults.fired());
-                    QCOMPARE(count(db, QStringLiteral("PRAGMA user_version")), 2);
-                    QCOMPARE(searchObjects(db), QStringList());
-                    QCOMPARE(userRows(db), before);
+                    failed = true;
                 }
             }
+            closePlain(db);
+            db = openPlain(dir.path(), QStringLiteral("plain"));
+            if (failed) {
+                QCOMPARE(count(db, QStringLiteral("PRAGMA user_version")), 2);
+                QCOMPARE(searchObjects(db), QStringList());
+                QCOMPARE(userRows(db), before);
+                closePlain(db);
+                continue;
+            }
+            QCOMPARE(count(db, QStringLiteral("PRAGMA user_version")), Schema::version);
+            QCOMPARE(searchObjects(db).size(), indexNames.size() * 4);
+            QCOMPARE(userRows(db), before);
+            closePlain(db);
+            break;
         }
         QVERIFY2(statement > 20, qPrintable(QString::number(statement)));
-        QCOMPARE(count(db, QStringLiteral("PRAGMA user_version")), Schema::version);
-        QCOMPARE(searchObjects(db).size(), indexNames.size() * 4);
-        QCOMPARE(userRows(db), before);
-        closePlain(db);
     }
 
     // Opening a file whose indexes cannot be built says so, naming the file, and changes nothing;

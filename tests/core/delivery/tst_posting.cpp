@@ -361,6 +361,61 @@ private slots:
         }
     }
 
+    // As if each line in turn set the customer's price: the last line of a product decides, every
+    // row already kept for it follows, other customers' rows and lines without a product stay out.
+    void pricesRememberedLineByLine()
+    {
+        const QSqlDatabase db = m_db->db();
+        const int other = addCustomer(db, QStringLiteral("乙商行"));
+        Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:k, 'A001', 4.2), (:k2, 'A001', 4.3), "
+                                     "('乙商行', 'A001', 9), ('乙商行', 'B100', 9)"),
+                  {{":k", kCustomer}, {":k2", kCustomer}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 1, 5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), 1, 0.5);
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 1, 6);
+        addLine(db, m_psid, kCustomer, QStringLiteral("B100"), 1, 0.7);
+        addLine(db, m_psid, kCustomer, QStringLiteral("C9"), 1, 1.5);
+        addLine(db, m_psid, kCustomer, QString(), 1, 2.5);
+        addLine(db, other, QStringLiteral("乙商行"), QStringLiteral("C9"), 1, 99);
+        QCOMPARE(Posting::save(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+
+        QStringList kept;
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT 客户名称, 商品编号, 客户价格 FROM khdj ORDER BY id"));
+        while (rows.next())
+            kept << QStringLiteral("%1 %2 %3").arg(rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString());
+        QCOMPARE(kept, (QStringList{kCustomer + QStringLiteral(" A001 6"), kCustomer + QStringLiteral(" A001 6"),
+                                    QStringLiteral("乙商行 A001 9"), QStringLiteral("乙商行 B100 9"),
+                                    kCustomer + QStringLiteral(" B100 0.7"), kCustomer + QStringLiteral(" C9 1.5")}));
+    }
+
+    // A new product typed on two lines is appended once; a line without a code only to an empty list.
+    void newProductAppendedOnceForTwoLines_data()
+    {
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("products kept") << false << QStringList{"A001", "B100", "N9"};
+        QTest::newRow("no products yet") << true << QStringList{"", "N9"};
+    }
+    void newProductAppendedOnceForTwoLines()
+    {
+        QFETCH(bool, emptyList);
+        const QSqlDatabase db = m_db->db();
+        setOption(db, QStringLiteral("是否追加"), 1);
+        if (emptyList)
+            Sql::exec(db, QStringLiteral("DELETE FROM sp"));
+        addLine(db, m_psid, kCustomer, QString(), 1, 2);
+        addLine(db, m_psid, kCustomer, QStringLiteral("N9 "), 1, 3);
+        addLine(db, m_psid, kCustomer, QStringLiteral("N9"), 2, 4);
+        addLine(db, m_psid, kCustomer, QString(), 1, 5);
+        QCOMPARE(Posting::print(db, request(QStringLiteral("2024050007"))).outcome, Posting::Outcome::Done);
+        QStringList codes;
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT 商品编号, 售价 FROM sp ORDER BY 编号"));
+        while (rows.next())
+            codes << rows.value(0).toString();
+        QTEST(codes, "codes");
+        QCOMPARE(value(db, QStringLiteral("SELECT 售价 FROM sp WHERE 商品编号 = 'N9'")).toDouble(), 3.0);
+    }
+
     void reportVariables_data()
     {
         QTest::addColumn<int>("origin");

@@ -1,7 +1,10 @@
+#include "core/db/Sql.h"
 #include "core/delivery/RegisterLookups.h"
 #include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace NoteFixture;
@@ -27,6 +30,23 @@ private slots:
         QCOMPARE(lists.salesmen, QStringList{"王五"});
         QCOMPARE(lists.payments, QStringList{"现金"});
         QCOMPARE(lists.signers, QStringList{"张三"});
+    }
+
+    // Each list steps through an index of its column: at a million notes a pass over every note
+    // would hold up the start of the program.
+    void everyListSeeksAnIndex()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        for (const char *column : {"状态", "送货车牌", "开单人员", "业务员", "收款方式", "签回人员"}) {
+            QSqlQuery query = Sql::exec(db, "EXPLAIN QUERY PLAN " + RegisterLookups::valuesStatement(QString::fromUtf8(column)));
+            QStringList plan;
+            while (query.next())
+                plan << query.value(3).toString();
+            const QString text = plan.join(u'\n');
+            QVERIFY2(!text.contains(QRegularExpression("SCAN shd\\b(?! USING)")), qPrintable(text));
+            QCOMPARE(text.count(QStringLiteral("USING COVERING INDEX")), 2);
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteListModel.h"
@@ -37,6 +38,87 @@ private:
         while (query.next())
             result << query.value("送货单号").toString();
         return result;
+    }
+
+    // The numbers the register's list shows, read a few rows at a time as the view scrolls.
+    static QStringList listed(const QSqlDatabase &db, const BoundSql &statement)
+    {
+        NoteListModel list(db);
+        list.setPageSize(2);
+        list.setQuery(statement);
+        while (list.canFetchMore())
+            list.fetchMore();
+        QStringList result;
+        for (int row = 0; row < list.rowCount(); ++row)
+            result << list.value(row, "送货单号").toString();
+        return result;
+    }
+
+    static QString planOf(const QSqlDatabase &db, const BoundSql &statement)
+    {
+        QSqlQuery query = Sql::prepare(db, "EXPLAIN QUERY PLAN " + statement.fullText());
+        for (const auto &[name, value] : statement.values)
+            query.bindValue(name, value);
+        Sql::execPrepared(query);
+        // Each step indented under the step it belongs to.
+        QHash<int, int> depth;
+        QStringList steps;
+        while (query.next()) {
+            const int level = depth.value(query.value(1).toInt(), -1) + 1;
+            depth.insert(query.value(0).toInt(), level);
+            steps << QString(2 * level, ' ') + query.value(3).toString();
+        }
+        return steps.join('\n');
+    }
+
+    // The planner's statistics as ANALYZE leaves them on a file of a million notes, 20,000 customers
+    // and 3.5 million lines, so plans are checked at that size without making such a file.
+    static void statisticsOfAMillionNotes(const QSqlDatabase &db)
+    {
+        Sql::exec(db, "ANALYZE");
+        Sql::exec(db, "DELETE FROM sqlite_stat1");
+        const QList<QStringList> rows = {
+            {"shd", "ix_shd_10", "1000000 1 1"},
+            {"shd", "ix_shd_13", "1000000 142858"},
+            {"shd", "ix_shd_28", "1000000 274 1"},
+            {"shd", "ix_shd_customer_number", "1000000 50 1"},
+            {"shd", "ix_shd_customer_date", "1000000 50 1 1"},
+            {"shd", "ix_shd_date_number", "1000000 274 1"},
+            {"shd_customer_totals", "shd_customer_totals", "20000 1"},
+            {"shdsp", "ix_shdsp_14", "3500744 4"},
+            {"shdsp", "ix_shdsp_15", "3500744 36"},
+            {"shdsp", "ix_shdsp_16", "3500744 3500744"},
+            {"shdsp", "ix_shdsp_17", "3500744 3500744"},
+        };
+        for (const QStringList &row : rows)
+            Sql::exec(db, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (:t, :i, :s)",
+                      {{":t", row[0]}, {":i", row[1]}, {":s", row[2]}});
+        // Makes the connection read the statistics again.
+        Sql::exec(db, "ANALYZE sqlite_schema");
+    }
+
+    // What a fresh copy of the notes adds up to, straight from shd.
+    static QMap<QString, QString> recomputedTotals(const QSqlDatabase &db)
+    {
+        QMap<QString, QString> totals;
+        QSqlQuery q = Sql::exec(db, "SELECT 客户名称, COUNT(*), COALESCE(SUM(总金额), 0), COALESCE(SUM(本次收款), 0) "
+                                    "FROM shd WHERE 客户名称 IS NOT NULL GROUP BY 客户名称");
+        while (q.next())
+            totals.insert(q.value(0).toString(), QString("%1|%2|%3").arg(q.value(1).toInt())
+                                                     .arg(q.value(2).toDouble(), 0, 'f', 2)
+                                                     .arg(q.value(3).toDouble(), 0, 'f', 2));
+        return totals;
+    }
+
+    static QMap<QString, QString> keptTotals(const QSqlDatabase &db)
+    {
+        QMap<QString, QString> totals;
+        QSqlQuery q = Sql::exec(db, "SELECT 客户名称, 单数, 总金额, 本次收款 FROM shd_customer_totals");
+        while (q.next())
+            totals.insert(q.value(0).toString(), QString("%1|%2|%3").arg(q.value(1).toInt())
+                                                     .arg(q.value(2).toDouble(), 0, 'f', 2)
+                                                     .arg(q.value(3).toDouble(), 0, 'f', 2));
+        return totals;
     }
 
 private slots:
@@ -87,6 +169,24 @@ private slots:
         f = {};
         f.freeText = "'; DROP TABLE shd; --";
         QTest::newRow("quotes are plain text") << f << QStringList{};
+        f = {};
+        f.customer = "甲公司";
+        f.customerPicked = true;
+        QTest::newRow("customer picked from the list") << f << QStringList{"S003", "S001"};
+        f.customer = "甲";
+        QTest::newRow("picked customer matches whole names only") << f << QStringList{};
+        f = {};
+        f.customer = "%";
+        QTest::newRow("customer wildcard") << f << QStringList{"S004", "S003", "S002", "S001"};
+        f = {};
+        f.customer = "甲";
+        f.status = "已";
+        QTest::newRow("customer and status") << f << QStringList{"S001"};
+        f = {};
+        f.dateFrom = "2024-01-06";
+        f.dateTo = "2024-02-01";
+        f.freeText = "ABC";
+        QTest::newRow("date range and free text") << f << QStringList{"S003"};
     }
 
     void filter()
@@ -94,15 +194,148 @@ private slots:
         QFETCH(RegisterFilter, filter);
         QFETCH(QStringList, expected);
         TempDatabase temp;
-        prepare(temp.db());
-        QCOMPARE(numbers(temp.db(), RegisterQuery::filter(filter)), expected);
-        // The footer sums add up exactly the rows listed.
-        const RegisterQuery::Totals totals = RegisterQuery::totals(temp.db(), RegisterQuery::filter(filter));
-        QCOMPARE(totals.notes, expected.size());
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        // A note without a customer is listed only where no field limits the list.
+        note(db, "S000", QString(), "未打印", {}, {{"客户名称", QVariant(QMetaType(QMetaType::QString))}, {"总金额", 0.0}});
+        const bool unlimited = filter.freeText.isEmpty() && filter.customer.isEmpty() && filter.status.isEmpty()
+                               && filter.vehicle.isEmpty() && filter.signer.isEmpty() && filter.maker.isEmpty()
+                               && filter.salesman.isEmpty() && filter.payment.isEmpty()
+                               && (filter.dateFrom.isEmpty() || filter.dateTo.isEmpty());
+        if (unlimited)
+            expected << "S000";
         double delivered = 0;
-        for (const QString &number : expected)
+        for (const QString &number : std::as_const(expected))
             delivered += 10.0 * number.right(1).toInt();
-        QCOMPARE(totals.delivered, delivered);
+        // Without the database the plain statement; with it the indexes and the per-customer totals.
+        for (const bool indexed : {false, true}) {
+            const BoundSql query = indexed ? RegisterQuery::filter(filter, db) : RegisterQuery::filter(filter);
+            QCOMPARE(numbers(db, query), expected);
+            QCOMPARE(listed(db, query), expected);
+            // The footer sums add up exactly the rows listed.
+            const RegisterQuery::Totals totals = RegisterQuery::totals(db, query);
+            QCOMPARE(totals.notes, expected.size());
+            QCOMPARE(totals.delivered, delivered);
+        }
+    }
+
+    void filtersUseIndexes_data()
+    {
+        QTest::addColumn<RegisterFilter>("filter");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("sums");
+
+        // The page's keys come from an index in the list's order, or from an index narrowing them down.
+        RegisterFilter f;
+        QTest::newRow("nothing") << f << "  SCAN shd USING INDEX ix_shd_10"
+                                 << "  SCAN shd_customer_totals\nSCALAR SUBQUERY 2\n"
+                                    "  SEARCH shd USING INDEX ix_shd_customer_";
+        f.customer = "宏达";
+        QTest::newRow("customer typed") << f << "  SEARCH shd USING COVERING INDEX ix_shd_customer_"
+                                        << "SCAN shd_customer_totals";
+        f.customerPicked = true;
+        QTest::newRow("customer picked")
+            << f << "LIST SUBQUERY 1\n  SEARCH shd USING COVERING INDEX ix_shd_customer_number (客户名称=?)\n"
+                    "USE TEMP B-TREE FOR ORDER BY"
+            << "SEARCH shd_customer_totals USING PRIMARY KEY (客户名称=?)";
+        f = {};
+        f.dateFrom = "2024-01-01";
+        f.dateTo = "2024-01-31";
+        QTest::newRow("date range") << f << "  SEARCH shd USING INDEX ix_shd_date_number (日期2>? AND 日期2<?)"
+                                    << "SEARCH shd USING INDEX ix_shd_date_number (日期2>? AND 日期2<?)";
+        f.customer = "宏达";
+        QTest::newRow("date range and customer typed")
+            << f << "  SEARCH shd USING INDEX ix_shd_customer_" << "SEARCH shd USING INDEX ix_shd_customer_";
+        f.customerPicked = true;
+        QTest::newRow("date range and customer picked")
+            << f << "  SEARCH shd USING INDEX ix_shd_customer_number (客户名称=?)"
+            << "SEARCH shd USING INDEX ix_shd_customer_";
+        f = {};
+        f.freeText = "宏达五金";
+        QTest::newRow("free text") << f << "SCAN shd_search VIRTUAL TABLE" << "SCAN shd_search VIRTUAL TABLE";
+        f.freeText = "宏达";
+        QTest::newRow("free text, two characters") << f << "SCAN shd_short_search VIRTUAL TABLE"
+                                                   << "SCAN shd_short_search VIRTUAL TABLE";
+        f.freeText = "宏";
+        QTest::newRow("free text, one character") << f << "SCAN shd_short_search VIRTUAL TABLE"
+                                                  << "SCAN shd_short_search VIRTUAL TABLE";
+        // A status matches thousands of notes: walking the numbers finds a page at once. Its sums read
+        // every note and are worked out away from the list.
+        f = {};
+        f.status = "已签回";
+        QTest::newRow("status") << f << "  SCAN shd USING INDEX ix_shd_10" << QString();
+    }
+
+    // Every filter of the panel finds its first rows through an index, and its footer sums too
+    // wherever an index can answer them.
+    void filtersUseIndexes()
+    {
+        QFETCH(RegisterFilter, filter);
+        QFETCH(QString, list);
+        QFETCH(QString, sums);
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QVERIFY(RegisterQuery::ensureIndexes(db));
+        // Without statistics (a firm's file) and with those ANALYZE gives at a million notes alike.
+        for (const bool analyzed : {false, true}) {
+            if (analyzed)
+                statisticsOfAMillionNotes(db);
+            const BoundSql query = RegisterQuery::filter(filter, db);
+            const QString page = planOf(db, RegisterQuery::page(query, 400, 201));
+            QVERIFY2(page.contains(list), qPrintable(page));
+            static const QRegularExpression tableScan("SCAN shd$", QRegularExpression::MultilineOption);
+            QVERIFY2(!page.contains(tableScan), qPrintable(page));
+            if (sums.isNull())
+                continue;
+            const QString total = planOf(db, RegisterQuery::totalsStatement(db, query));
+            QVERIFY2(total.contains(sums), qPrintable(total));
+            QVERIFY2(!total.contains(tableScan), qPrintable(total));
+        }
+    }
+
+    // The per-customer totals the footer reads agree with the notes after every kind of change.
+    void customerTotalsFollowEveryChange()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QCOMPARE(keptTotals(db), recomputedTotals(db));
+        QCOMPARE(keptTotals(db).value("甲公司"), QString("2|40.00|6.00"));
+
+        const QVariant noName(QMetaType(QMetaType::QString));
+        const qint64 nameless = note(db, "S005", QString(), "未打印", {}, {{"客户名称", noName}, {"总金额", 5.0}});
+        note(db, "S006", "", "未打印", {}, {{"总金额", 6.0}, {"本次收款", noName}});
+        QCOMPARE(keptTotals(db), recomputedTotals(db));
+        QVERIFY(keptTotals(db).contains(""));
+
+        Sql::exec(db, "UPDATE shd SET 总金额 = 12.5, 本次收款 = NULL WHERE 送货单号 = 'S001'");
+        Sql::exec(db, "UPDATE shd SET 客户名称 = '乙商行' WHERE 送货单号 = 'S003'");
+        Sql::exec(db, "UPDATE shd SET 客户名称 = '戊公司' WHERE psid = :id", {{":id", nameless}});
+        Sql::exec(db, "UPDATE shd SET 状态 = '已打印', 选择 = 1");
+        QCOMPARE(keptTotals(db), recomputedTotals(db));
+        QCOMPARE(keptTotals(db).value("乙商行"), QString("2|50.00|5.00"));
+
+        // A name whose last note goes leaves the list of names.
+        Sql::exec(db, "DELETE FROM shd WHERE 客户名称 = '丙厂'");
+        Sql::exec(db, "UPDATE shd SET 客户名称 = NULL WHERE 客户名称 = '戊公司'");
+        QCOMPARE(keptTotals(db), recomputedTotals(db));
+        QVERIFY(!keptTotals(db).contains("丙厂"));
+        QVERIFY(!keptTotals(db).contains("戊公司"));
+        // The panel's customer list is the names the notes carry, as read from every note.
+        QStringList distinct;
+        QSqlQuery names = Sql::exec(db, "SELECT DISTINCT 客户名称 FROM shd WHERE 客户名称 IS NOT NULL ORDER BY 客户名称");
+        while (names.next())
+            distinct << names.value(0).toString();
+        QCOMPARE(RegisterQuery::customerNames(db), distinct);
+        QVERIFY(distinct.contains(""));
+        {
+            // A rolled-back change leaves the totals as they were.
+            TransactionGuard guard(db);
+            Sql::exec(db, "DELETE FROM shd");
+        }
+        QCOMPARE(keptTotals(db), recomputedTotals(db));
+        QCOMPARE(keptTotals(db).size(), 3);
     }
 
     void productSearchListsANoteOncePerMatchingLine()
@@ -123,7 +356,10 @@ private slots:
         QTest::newRow("chinese, three characters") << "甲公司" << QStringList{"S003", "S001"} << QStringList{};
         QTest::newRow("latin, other case") << "aBc" << QStringList{"S003"} << QStringList{};
         QTest::newRow("line name, other case") << "a1名" << QStringList{} << QStringList{"S002", "S002", "S001"};
-        QTest::newRow("two characters fall back") << "张三" << QStringList{"S002"} << QStringList{};
+        QTest::newRow("two characters") << "张三" << QStringList{"S002"} << QStringList{};
+        QTest::newRow("one character") << "甲" << QStringList{"S003", "S001"} << QStringList{};
+        QTest::newRow("two letters, other case") << "bC" << QStringList{"S003"} << QStringList{};
+        QTest::newRow("two characters, a line's") << "B1" << QStringList{} << QStringList{"S001"};
         QTest::newRow("wildcard falls back") << "1名%" << QStringList{}
                                              << QStringList{"S003", "S002", "S002", "S001", "S001"};
         QTest::newRow("underscore falls back") << "粤_1" << QStringList{"S001"} << QStringList{};
@@ -142,9 +378,10 @@ private slots:
         filter.freeText = text;
         const BoundSql indexed = RegisterQuery::filter(filter, db);
         const BoundSql indexedLines = RegisterQuery::productSearch(text, db);
-        // The index serves exactly the texts it can narrow down; the rest take the LIKE scan.
+        // The indexes serve exactly the texts they can narrow down; the rest take the LIKE scan. Notes
+        // have an index of short pieces as well; lines have none.
         const bool usable = text.size() >= 3 && !text.contains('%') && !text.contains('_');
-        QCOMPARE(indexed.sql.contains("MATCH"), usable);
+        QCOMPARE(indexed.sql.contains("MATCH"), usable || !ScaleIndexes::shortMatch(text).isEmpty());
         QCOMPARE(indexedLines.sql.contains("MATCH"), usable);
 
         QCOMPARE(numbers(db, RegisterQuery::filter(filter)), notes);
@@ -152,6 +389,42 @@ private slots:
         QCOMPARE(RegisterQuery::totals(db, indexed).notes, notes.size());
         QCOMPARE(numbers(db, RegisterQuery::productSearch(text)), lines);
         QCOMPARE(numbers(db, indexedLines), lines);
+    }
+
+    // Every text of one or two characters in the notes finds through the index exactly the notes
+    // the plain scan finds, before and after the notes change.
+    void shortTextsListWhatThePlainScanLists()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QCOMPARE(ScaleIndexes::shortNoteColumns(), RegisterQuery::freeTextColumns());
+        const auto compareAll = [&] {
+            QSet<QString> texts = {"无有", "Q", "9z"};
+            QSqlQuery rows = Sql::exec(db, "SELECT * FROM shd");
+            while (rows.next()) {
+                for (const QString &column : RegisterQuery::freeTextColumns()) {
+                    const QString value = rows.value(column).toString();
+                    for (int i = 0; i < value.size(); ++i)
+                        texts << value.mid(i, 1) << value.mid(i, 2) << value.mid(i, 2).toLower();
+                }
+            }
+            for (const QString &text : std::as_const(texts)) {
+                RegisterFilter filter;
+                filter.freeText = text;
+                const BoundSql indexed = RegisterQuery::filter(filter, db);
+                QVERIFY2(indexed.sql.contains("shd_short_search MATCH") == !ScaleIndexes::shortMatch(text).isEmpty(),
+                         qPrintable(text));
+                QCOMPARE(numbers(db, indexed), numbers(db, RegisterQuery::filter(filter)));
+                QCOMPARE(RegisterQuery::totals(db, indexed).notes, RegisterQuery::totals(db, RegisterQuery::filter(filter)).notes);
+            }
+        };
+        compareAll();
+        Sql::exec(db, "UPDATE shd SET 备注 = '改过 xyz', 送货车牌 = NULL WHERE 送货单号 = 'S001'");
+        Sql::exec(db, "UPDATE shd SET 总金额 = 1 WHERE 送货单号 = 'S002'");
+        Sql::exec(db, "DELETE FROM shd WHERE 送货单号 = 'S004'");
+        note(db, "S005", "丁公司", "未打印", {}, {{"联系电话", "0769-888"}});
+        compareAll();
     }
 
     void indexFollowsNotesWrittenAfterItExists()

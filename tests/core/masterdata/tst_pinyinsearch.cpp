@@ -140,25 +140,28 @@ private slots:
     void quickInputPlan_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("indexed");
-        QTest::newRow("long") << "xhpj" << true;
-        QTest::newRow("short") << "xh" << false;
+        QTest::addColumn<QString>("index");
+        QTest::newRow("long") << "xhpj" << "sp_search";
+        QTest::newRow("short") << "xh" << "sp_short_search";
+        QTest::newRow("one character") << "雪" << "sp_short_search";
+        QTest::newRow("short with a wildcard") << "x%" << "";
     }
     void quickInputPlan()
     {
         QFETCH(QString, text);
-        QFETCH(bool, indexed);
+        QFETCH(QString, index);
         const QSqlDatabase db = m_db->db();
         const std::optional<BoundSql> statement = QuickInput::findStatement(db, text, QStringLiteral("售价1"), 2);
         QVERIFY(statement);
         const QString plan = planOf(db, statement->fullText(), statement->values).join(u'\n');
         QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
         static const QRegularExpression scanOfSp(QStringLiteral("SCAN sp\\b"));
-        if (indexed) {
-            QVERIFY2(plan.contains(QStringLiteral("SCAN sp_search VIRTUAL TABLE INDEX")), qPrintable(plan));
+        if (!index.isEmpty()) {
+            QVERIFY2(plan.contains(QStringLiteral("SCAN %1 VIRTUAL TABLE INDEX").arg(index)), qPrintable(plan));
             QVERIFY2(plan.contains(QStringLiteral("SEARCH sp USING INTEGER PRIMARY KEY")), qPrintable(plan));
             QVERIFY2(!plan.contains(scanOfSp), qPrintable(plan));
         } else {
+            // LIKE wildcards are for the plain scan.
             QCOMPARE(plan, QStringLiteral("SCAN sp"));
         }
     }
