@@ -7,9 +7,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libgl-dev
   libsqlite3-dev libzint-dev libfreexl-dev libxlsxwriter-dev libquazip1-qt6-dev
   libbenchmark-dev libgtest-dev
+  libcups2-dev  # print jobs go straight to the CUPS queue
   fonts-wqy-microhei
   xvfb xauth poppler-utils zbar-tools imagemagick
   dpkg-dev file lintian desktop-file-utils xdotool
+  cups printer-driver-cups-pdf  # the printing test runs its own scheduler with a PDF queue
   unicode-data  # Unihan readings: tools/pinyin regenerates and checks the pinyin table from them
 )
 

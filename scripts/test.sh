@@ -6,6 +6,8 @@ bash scripts/deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+# Printing through a CUPS scheduler of its own with a PDF queue: paper sizes, offset, copies.
+bash tests/print/test_cups.sh
 # The installable package, built and tried like a user's install.
 bash scripts/package.sh
 bash tests/package/test_package.sh

@@ -1,28 +1,46 @@
 #pragma once
 
 #include "report/render/RenderedPage.h"
+#include "report/template/PrintSettings.h"
 
 #include <QList>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class ReportDocument;
+struct ReportTemplate;
 
 // Finished pages and filled reports out to a printer. Failures throw CoreError.
+//
+// Printing without a dialog goes straight to the CUPS queue as one job: every page exactly its own
+// paper size (custom media, never an orientation flag), the format's offset applied, its copies
+// with their names. The queue is checked first (missing, stopped, not accepting) and the job's
+// acceptance is checked after, so a print that did not go out is never taken for one that did.
 namespace ReportPrinter {
 
-// Prints on a printer already set up (by a dialog or by name); paper size follows each page.
-void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer);
+// Prints on a printer already set up by the print dialog; paper size follows each page.
+void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer, QPointF offsetMm = QPointF());
 
-// Prints without any dialog on the printer of that name, or the default printer when empty.
-void toPrinterNamed(const QList<RenderedPage> &pages, const QString &printerName, int copies = 1);
+// The report as its format asks: its printer (the default printer when it names none), its
+// offset and its copies. The shape of a NoteReport::Output.
+void printDirect(const ReportDocument &document);
 
-// The report on the printer of that name without a dialog, or on the default printer when empty.
-void printDirect(const ReportDocument &document, const QString &printerName = QString(), int copies = 1);
+// Pages as one job on the printer those settings name; only their printer and offset are used.
+void printPages(const QList<RenderedPage> &pages, const PrintSettings &settings, const QString &title);
 
-// The report on the default printer, once: the shape of a NoteReport::Output.
-void toDefaultPrinter(const ReportDocument &document);
+// "打印校准页": the ruler page on the format's paper, printer and current offset.
+void printCalibration(const ReportTemplate &format, const QString &formatName);
 
+// The print job as the printer gets it, written to a PDF file (what printDirect sends).
+void writeJob(const ReportDocument &document, const QString &path);
+
+// The report through the print dialog's printer, with the format's offset and copies.
 void print(const ReportDocument &document, QPrinter &printer);
+
+// The printers CUPS knows, and the default one (empty when there is none).
+QStringList printerNames();
+QString defaultPrinterName();
 
 } // namespace ReportPrinter

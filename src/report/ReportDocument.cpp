@@ -89,6 +89,22 @@ QList<RenderedPage> ReportDocument::render() const
     return Renderer::render(m_template, m_dataSets);
 }
 
+QList<RenderedPage> ReportDocument::renderCopies() const
+{
+    const PrintSettings &print = m_template.print;
+    if (print.copies <= 1 && print.copyNames.isEmpty())
+        return render();
+    QList<RenderedPage> pages;
+    for (int copy = 0; copy < std::max(1, print.copies); ++copy) {
+        ReportDocument named = *this;
+        // A copy without a name of its own keeps the label as designed.
+        if (copy < print.copyNames.size())
+            named.setText(print.copyLabel, print.copyNames.at(copy));
+        pages += named.render();
+    }
+    return pages;
+}
+
 void ReportDocument::renderToPdf(const QString &path) const
 {
     ReportOutput::toPdf(render(), path);

@@ -47,6 +47,9 @@ public:
     bool setNumberFormat(const QString &name, const QString &format);
 
     QList<RenderedPage> render() const;
+    // What a printer gets: every copy the format asks for, one after the other, each with its
+    // copy's name in the copy label (存根, 客户, 回单). One copy unless the format says more.
+    QList<RenderedPage> renderCopies() const;
     void renderToPdf(const QString &path) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "report/template/TemplateXml.h"
 
 namespace ReportFormats {
 
@@ -72,6 +73,32 @@ qint64 copy(const QSqlDatabase &db, qint64 id, const QString &newName)
 void setTemplate(const QSqlDatabase &db, qint64 id, const QByteArray &xml)
 {
     Sql::exec(db, QStringLiteral("UPDATE bbmc SET bc = :bc WHERE 编号 = :id"), {{":bc", xml}, {":id", id}});
+}
+
+namespace {
+
+ReportTemplate storedTemplate(const QSqlDatabase &db, qint64 id)
+{
+    const QByteArray xml = templateOf(db, id);
+    if (xml.isEmpty())
+        throw CoreError(QStringLiteral("这个报表格式还没有内容，请先在报表设计中编辑。"));
+    return TemplateXml::read(xml);
+}
+
+} // namespace
+
+PrintSettings printSettings(const QSqlDatabase &db, qint64 id)
+{
+    return storedTemplate(db, id).print;
+}
+
+void setPrintSettings(const QSqlDatabase &db, qint64 id, const PrintSettings &settings)
+{
+    TransactionGuard guard(db);
+    ReportTemplate report = storedTemplate(db, id);
+    report.print = settings;
+    setTemplate(db, id, TemplateXml::write(report));
+    guard.commit();
 }
 
 void remove(const QSqlDatabase &db, qint64 id)

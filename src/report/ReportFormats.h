@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/template/PrintSettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -37,6 +39,10 @@ qint64 add(const QSqlDatabase &db, const QString &name, const QString &kind, con
 // that row is gone.
 qint64 copy(const QSqlDatabase &db, qint64 id, const QString &newName);
 void setTemplate(const QSqlDatabase &db, qint64 id, const QByteArray &xml);
+// How the format goes to the printer (printer, offset, copies), kept in its template; CoreError when
+// the row is gone, has no template yet or its template cannot be read.
+PrintSettings printSettings(const QSqlDatabase &db, qint64 id);
+void setPrintSettings(const QSqlDatabase &db, qint64 id, const PrintSettings &settings);
 void remove(const QSqlDatabase &db, qint64 id);
 
 } // namespace ReportFormats

@@ -22,6 +22,12 @@ private:
         t.title = QStringLiteral("送货单 <A4> & \"引号\"");
         t.page.landscape = true;
         t.page.marginLeft = 12.7;
+        t.print.printer = QStringLiteral("针式打印机 LQ");
+        t.print.offsetX = 3;
+        t.print.offsetY = -2.5;
+        t.print.copies = 3;
+        t.print.copyNames = {QStringLiteral("存根"), QStringLiteral("客户"), QStringLiteral("回单")};
+        t.print.copyLabel = QStringLiteral("联次");
         ReportItem &styled = t.bands[0].items[0];
         styled.bold = styled.italic = styled.underline = styled.wordWrap = true;
         styled.fontFamily = QStringLiteral("Noto Serif");
@@ -79,6 +85,19 @@ private slots:
         }
         QVERIFY(back == original);
         QCOMPARE(TemplateXml::write(back), xml);
+    }
+
+    // Printer settings need version 2; a template without them stays readable by older programs.
+    void versionFollowsThePrinterSettings()
+    {
+        ReportTemplate plain = deliveryNote();
+        QVERIFY(TemplateXml::write(plain).contains("version=\"1\""));
+        QVERIFY(!TemplateXml::write(plain).contains("<print"));
+        plain.print.offsetX = 1.5;
+        const QByteArray xml = TemplateXml::write(plain);
+        QVERIFY(xml.contains("version=\"2\""));
+        QCOMPARE(TemplateXml::read(xml).print.offsetX, 1.5);
+        QCOMPARE(TemplateXml::read(xml).print.copies, 1);
     }
 
     void fileRoundTrip()
@@ -144,6 +163,14 @@ private slots:
         manyItems += "</band></qinghe-report>";
         QTest::newRow("too many items") << manyItems;
 
+        QTest::newRow("no copies")
+            << QByteArray("<qinghe-report version=\"2\"><page/><print copies=\"0\"/></qinghe-report>");
+        QTest::newRow("too many copies")
+            << QByteArray("<qinghe-report version=\"2\"><page/><print copies=\"500\"/></qinghe-report>");
+        QTest::newRow("offset off the paper")
+            << QByteArray("<qinghe-report version=\"2\"><page/><print dx=\"800\"/></qinghe-report>");
+        QTest::newRow("print with children")
+            << QByteArray("<qinghe-report version=\"2\"><page/><print><band/></print></qinghe-report>");
         QTest::newRow("entity expansion")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                           "<qinghe-report version=\"1\"><page/><band><text name=\"x\">&b;</text></band></qinghe-report>");

@@ -1,5 +1,7 @@
 #include "report/grid/GridPageRenderer.h"
 
+#include "report/output/ReportOutput.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -57,9 +59,9 @@ QString GridPageRenderer::expandMacros(const QString &text, int page, int pages)
 
 void GridPageRenderer::preparePage(QPagedPaintDevice *device) const
 {
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                      m_data.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+    const QSizeF a4(210, 297);
+    device->setPageLayout(ReportOutput::exactLayout(m_data.landscape ? a4.transposed() : a4,
+                                                    QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm)));
 }
 
 GridPageRenderer::CellFit GridPageRenderer::fitCell(QPainter &painter, const QString &text, double width,

@@ -12,20 +12,23 @@ namespace ReportOutput {
 
 namespace {
 
-QPageLayout layoutFor(const RenderedPage &page)
-{
-    // Sizes are given as they print; continuous forms are usually wider than high.
-    const QSizeF size = page.paperSize;
-    const bool landscape = size.width() > size.height();
-    const QPageSize pageSize(landscape ? size.transposed() : size, QPageSize::Millimeter, QString(),
-                             QPageSize::ExactMatch);
-    return QPageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-}
-
 } // namespace
 
-void toPagedDevice(const QList<RenderedPage> &pages, QPagedPaintDevice &device, const QString &failure)
+QPageLayout exactLayout(const QSizeF &paperMm, const QMarginsF &marginsMm)
+{
+    // Never a landscape flag: a printer would get the transposed media and turn the content, and a
+    // continuous-form printer fed 241 mm wide paper would print a 241 × 140 note sideways.
+    return QPageLayout(QPageSize(paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, marginsMm, QPageLayout::Millimeter);
+}
+
+QPageLayout layoutFor(const RenderedPage &page)
+{
+    return exactLayout(page.paperSize, QMarginsF(0, 0, 0, 0));
+}
+
+void toPagedDevice(const QList<RenderedPage> &pages, QPagedPaintDevice &device, const QString &failure,
+                   QPointF offsetMm)
 {
     if (pages.isEmpty())
         return;
@@ -38,17 +41,21 @@ void toPagedDevice(const QList<RenderedPage> &pages, QPagedPaintDevice &device, 
             device.setPageLayout(layoutFor(pages.at(i)));
             device.newPage();
         }
-        PagePainter::paint(painter, pages.at(i), PagePainter::truePixelsPerMm(painter));
+        const double pixelsPerMm = PagePainter::truePixelsPerMm(painter);
+        painter.save();
+        painter.translate(offsetMm * pixelsPerMm);
+        PagePainter::paint(painter, pages.at(i), pixelsPerMm);
+        painter.restore();
     }
     painter.end();
 }
 
-void toPdf(const QList<RenderedPage> &pages, const QString &path)
+void toPdf(const QList<RenderedPage> &pages, const QString &path, QPointF offsetMm)
 {
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("qinghe"));
-    toPagedDevice(pages, writer, QStringLiteral("无法写入 PDF 文件 %1。").arg(path));
+    toPagedDevice(pages, writer, QStringLiteral("无法写入 PDF 文件 %1。").arg(path), offsetMm);
 }
 
 QImage toImage(const RenderedPage &page, double dpi)

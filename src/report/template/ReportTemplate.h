@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/template/PageSetup.h"
+#include "report/template/PrintSettings.h"
 #include "report/template/ReportBand.h"
 
 #include <QList>
@@ -9,10 +10,13 @@
 // A printed layout: page setup and bands with their items. No scripts, only data.
 struct ReportTemplate
 {
-    static constexpr int currentVersion = 1;
+    // Version 2 added the printer settings; a template without them is still written as version 1,
+    // so that older programs keep reading it.
+    static constexpr int currentVersion = 2;
 
     QString title;
     PageSetup page;
+    PrintSettings print;
     QList<ReportBand> bands;
 
     bool operator==(const ReportTemplate &other) const = default;

@@ -107,6 +107,9 @@ public:
                 readPage(report.page);
                 sawPage = true;
                 skipRest();
+            } else if (m_xml.name() == QLatin1String("print")) {
+                readPrint(report.print);
+                skipRest();
             } else if (m_xml.name() == QLatin1String("band")) {
                 if (report.bands.size() >= maxBands)
                     refuse(QStringLiteral("区域太多（最多 %1 个）。").arg(maxBands));
@@ -245,6 +248,20 @@ private:
         page.marginBottom = real(QStringLiteral("bottom"), 0, 500, page.marginBottom);
         if (page.printableWidth() < 5 || page.printableHeight() < 5)
             refuse(QStringLiteral("页边距太大，纸上没有可打印的地方。"));
+    }
+
+    void readPrint(PrintSettings &print)
+    {
+        print.printer = text(QStringLiteral("printer"));
+        print.offsetX = real(QStringLiteral("dx"), -PrintSettings::maxOffset, PrintSettings::maxOffset, 0);
+        print.offsetY = real(QStringLiteral("dy"), -PrintSettings::maxOffset, PrintSettings::maxOffset, 0);
+        print.copies = has(QStringLiteral("copies")) ? integer(QStringLiteral("copies"), 1, PrintSettings::maxCopies) : 1;
+        if (has(QStringLiteral("label")))
+            print.copyLabel = text(QStringLiteral("label"));
+        const QString names = text(QStringLiteral("names"));
+        print.copyNames = names.isEmpty() ? QStringList() : names.split(u'|');
+        if (print.copyNames.size() > PrintSettings::maxCopies)
+            refuse(QStringLiteral("联的名称太多（最多 %1 个）。").arg(PrintSettings::maxCopies));
     }
 
     ReportBand readBand()
@@ -425,7 +442,8 @@ QByteArray write(const ReportTemplate &report)
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
     xml.writeStartElement(rootName);
-    xml.writeAttribute(QStringLiteral("version"), QString::number(ReportTemplate::currentVersion));
+    const bool printSettings = !report.print.isDefault();
+    xml.writeAttribute(QStringLiteral("version"), QString::number(printSettings ? ReportTemplate::currentVersion : 1));
     if (!report.title.isEmpty())
         xml.writeAttribute(QStringLiteral("title"), report.title);
     xml.writeEmptyElement(QStringLiteral("page"));
@@ -437,6 +455,22 @@ QByteArray write(const ReportTemplate &report)
     xml.writeAttribute(QStringLiteral("top"), number(report.page.marginTop));
     xml.writeAttribute(QStringLiteral("right"), number(report.page.marginRight));
     xml.writeAttribute(QStringLiteral("bottom"), number(report.page.marginBottom));
+    if (printSettings) {
+        const PrintSettings &print = report.print;
+        xml.writeEmptyElement(QStringLiteral("print"));
+        if (!print.printer.isEmpty())
+            xml.writeAttribute(QStringLiteral("printer"), print.printer);
+        if (print.offsetX != 0)
+            xml.writeAttribute(QStringLiteral("dx"), number(print.offsetX));
+        if (print.offsetY != 0)
+            xml.writeAttribute(QStringLiteral("dy"), number(print.offsetY));
+        if (print.copies != 1)
+            xml.writeAttribute(QStringLiteral("copies"), QString::number(print.copies));
+        if (print.copyLabel != PrintSettings().copyLabel)
+            xml.writeAttribute(QStringLiteral("label"), print.copyLabel);
+        if (!print.copyNames.isEmpty())
+            xml.writeAttribute(QStringLiteral("names"), print.copyNames.join(u'|'));
+    }
     for (const ReportBand &band : report.bands) {
         xml.writeStartElement(QStringLiteral("band"));
         xml.writeAttribute(QStringLiteral("type"), nameOf(bandTypes, band.type));

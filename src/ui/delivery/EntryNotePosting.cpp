@@ -90,13 +90,14 @@ NotePrintFlow::Step EntryNotePosting::print(const QString &formatName, const Not
     }
     NoteReport::fill(*step.document, r.print);
     emit posted(r.clearNumber);
-    // The note is stored before it goes out: a failed print can be repeated from the register.
+    // The note is stored before it goes out: a failed print is said as such, never as a success, and
+    // can be repeated from the register.
     if (output) {
         try {
             output(*step.document);
         } catch (const CoreError &e) {
             step.document.reset();
-            step.message = QStringLiteral("送货单已保存，但打印没有完成，请在送货单记录中重新打印。\n") + e.userMessage();
+            step.message = printFailed.arg(r.number) + e.userMessage();
             step.failed = true;
             step.closesWindow = true;
         }

@@ -18,6 +18,10 @@ class EntryNotePosting : public QObject
     Q_OBJECT
 
 public:
+    // A direct print that failed after the note was stored; %1 is the note's number.
+    static inline const QString printFailed =
+        QStringLiteral("送货单 %1 已经保存，但没有打印出来。可以在“送货单记录”中找到它重新打印。\n原因：");
+
     EntryNotePosting(AppContext *context, EntryHeaderForm *header, EntryBalanceLine *balance, QWidget *screen);
 
     // The note as the print flow takes it, on the customer's format.

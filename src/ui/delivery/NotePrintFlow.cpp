@@ -25,7 +25,7 @@ NoteReport::Output NotePrintFlow::printerOutput() const
 {
     if (m_printerOutput)
         return m_printerOutput;
-    return ReportPrinter::toDefaultPrinter;
+    return ReportPrinter::printDirect;
 }
 
 bool NotePrintFlow::run(const Note &note)

@@ -50,7 +50,7 @@ public:
     // screen: the window the format window, the preview and the messages belong to.
     NotePrintFlow(AppContext *context, QWidget *screen);
 
-    // Where direct printing goes: the default printer unless replaced (tests).
+    // Where direct printing goes: the format's printer (or the default one) unless replaced (tests).
     void setPrinterOutput(NoteReport::Output output) { m_printerOutput = std::move(output); }
     NoteReport::Output printerOutput() const;
 

@@ -6,6 +6,7 @@
 #include "core/common/SettingsRow.h"
 #include "report/ReportFormats.h"
 #include "report/template/TemplateXml.h"
+#include "ui/report/PrintSettingsDialog.h"
 #include "ui/report/ReportDesigner.h"
 #include "ui/widgets/MessageBoxes.h"
 
@@ -47,6 +48,7 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
     m_deleteButton = button(QStringLiteral("delbtn"), QStringLiteral("删除 &D"));
     m_copyButton = button(QStringLiteral("copybtn"), QStringLiteral("复制为新格式"));
     m_exportButton = button(QStringLiteral("expbtn"), QStringLiteral("导出到文件"));
+    m_printSettingsButton = button(QStringLiteral("prnsetbtn"), QStringLiteral("打印设置"));
     QPushButton *makeDefault = button(QStringLiteral("BitBtn1"), QStringLiteral("设为默认打印"));
     QPushButton *close = button(QStringLiteral("BitBtn2"), QStringLiteral("关闭 &X"));
     m_directPrintBox = new QCheckBox(QStringLiteral("直接打印"), this);
@@ -72,6 +74,7 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
     connect(m_exportButton, &QPushButton::clicked, this, &SprnForm::exportSelected);
     connect(m_designButton, &QPushButton::clicked, this, &SprnForm::openDesigner);
     connect(m_deleteButton, &QPushButton::clicked, this, &SprnForm::deleteSelected);
+    connect(m_printSettingsButton, &QPushButton::clicked, this, &SprnForm::openPrintSettings);
     connect(makeDefault, &QPushButton::clicked, this, &SprnForm::setDefault);
     connect(close, &QPushButton::clicked, this, [this] {
         m_context->log(QStringLiteral("报表打印或设置-关闭"));
@@ -106,7 +109,7 @@ SprnForm::SprnForm(AppContext *context, QWidget *parent)
     side->addWidget(new QLabel(QStringLiteral("报表名称："), this), 1, 0);
     side->addWidget(m_newNameEdit, 1, 1);
     int row = 2;
-    for (QPushButton *b : {m_printButton, m_previewButton, m_addButton, m_copyButton, m_exportButton, m_designButton, m_deleteButton, makeDefault, close})
+    for (QPushButton *b : {m_printButton, m_previewButton, m_addButton, m_copyButton, m_exportButton, m_designButton, m_printSettingsButton, m_deleteButton, makeDefault, close})
         side->addWidget(b, row++, 0, 1, 2);
     side->addWidget(m_directPrintBox, row++, 0, 1, 2);
     side->addWidget(m_logoLabel, row++, 0, 1, 2, Qt::AlignCenter);
@@ -137,7 +140,7 @@ void SprnForm::setPrintMode(const QString &origin, const QString &formatName)
 {
     m_deliveryOnly = true;
     m_originLabel->setText(origin);
-    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton})
+    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton, m_printSettingsButton})
         b->hide();
     m_printButton->show();
     m_previewButton->show();
@@ -159,7 +162,7 @@ void SprnForm::setPrintMode(const QString &origin, const QString &formatName)
 void SprnForm::setDesignMode()
 {
     m_deliveryOnly = false;
-    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton})
+    for (QPushButton *b : {m_addButton, m_deleteButton, m_designButton, m_copyButton, m_exportButton, m_printSettingsButton})
         b->show();
     m_printButton->hide();
     m_previewButton->hide();
@@ -307,6 +310,17 @@ void SprnForm::openDesigner()
     }
     m_designerOpener(id);
     reloadList();
+}
+
+void SprnForm::openPrintSettings()
+{
+    const qint64 id = currentId();
+    if (!id) {
+        MessageBoxes::warning(this, QStringLiteral("请先选择一个报表格式！"));
+        return;
+    }
+    PrintSettingsDialog dialog(m_context, id, m_formatList->currentItem()->text(), this);
+    dialog.exec();
 }
 
 void SprnForm::done(int result)

@@ -53,6 +53,7 @@ private:
     void deleteSelected();
     void setDefault();
     void openDesigner();
+    void openPrintSettings();
     void loadCompanyRow();
 
     AppContext *m_context;
@@ -68,6 +69,7 @@ private:
     QPushButton *m_deleteButton;    // delbtn
     QPushButton *m_copyButton;      // copybtn
     QPushButton *m_exportButton;    // expbtn
+    QPushButton *m_printSettingsButton; // prnsetbtn: printer, offset, copies of the format
     QCheckBox *m_directPrintBox;    // zjdy
     QLabel *m_logoLabel;            // spbz: the firm's logo
     std::function<QString()> m_openChooser;

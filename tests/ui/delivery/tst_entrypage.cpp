@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(edit("bcje")->text(), posted ? QStringLiteral("0") : QStringLiteral("135"));
     }
 
+    // A direct print to the format's printer that cannot print, after the note was stored: the clerk
+    // is told which note is stored and where to print it again, never that it printed.
+    void failedDirectPrintSaysTheNoteIsStored()
+    {
+        const qint64 format = ReportFormats::find(m_db->db(), QStringLiteral("送货单(A4)"))->id;
+        PrintSettings settings;
+        settings.printer = QStringLiteral("没有这台打印机");
+        ReportFormats::setPrintSettings(m_db->db(), format, settings);
+        choose("khjg", QStringLiteral("售价1"));
+        quickInput(QStringLiteral("A1001"), QStringLiteral("3"));
+        const QString number = edit("shdno")->text();
+        MessageBoxCloser closer;
+        QVERIFY(m_page->printAndPost(QStringLiteral("送货单(A4)"), true));
+        QCOMPARE(closer.texts().size(), 1);
+        QCOMPARE(closer.lastText(), QStringLiteral("送货单 %1 已经保存，但没有打印出来。可以在“送货单记录”中找到它重新打印。\n"
+                                                   "原因：找不到打印机“没有这台打印机”，请检查打印机是否已安装，或在报表格式的打印设置中另选一台。")
+                                        .arg(number));
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = :n"), {{":n", number}}).toInt(), 1);
+        QCOMPARE(Sql::scalar(m_db->db(), QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1001'")).toDouble(), 97.0);
+        QVERIFY(edit("shdno")->text() != number);
+    }
+
     // "打印送货单" opens the format window in print mode on the chosen format; its 打印 posts the note.
     void printButtonGoesThroughTheFormatWindow()
     {
