@@ -293,7 +293,7 @@ void XhdwForm::showNumberingEnabled(bool typedByHand)
     m_customPrefix->setEnabled(!typedByHand);
 }
 
-bool XhdwForm::write(const QVariantMap &values)
+bool XhdwForm::write(QVariantMap values)
 {
     try {
         m_context->saveSettings(values);

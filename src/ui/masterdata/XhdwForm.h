@@ -49,7 +49,7 @@ private:
     void edited(const QString &column, const QVariant &value);
     void showLogo(const QByteArray &picture);
     void showNumberingEnabled(bool typedByHand);
-    bool write(const QVariantMap &values);
+    bool write(QVariantMap values); // a copy: what it writes is taken out of m_pending
 
     AppContext *m_context;
     QHash<QString, QWidget *> m_bound; // column → its control
