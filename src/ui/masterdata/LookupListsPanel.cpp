@@ -64,13 +64,15 @@ LookupListsPanel::LookupListsPanel(AppContext *context, QWidget *parent)
     connect(saveButton, &QPushButton::clicked, this, &LookupListsPanel::save);
     buttons->addWidget(saveButton);
     layout->addLayout(buttons, 1, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 3);
 
     reload();
 }
 
-bool LookupListsPanel::isDirty() const
+bool LookupListsPanel::isDirty()
 {
+    commitEdit();
     return m_model->isDirty();
 }
 
@@ -91,8 +93,20 @@ void LookupListsPanel::reload()
     selectCategory(m_categories->currentRow());
 }
 
+void LookupListsPanel::commitEdit()
+{
+    // A cell still in edit holds the clerk's last typing: it counts before the list changes or is saved.
+    for (QLineEdit *editor : m_entries->viewport()->findChildren<QLineEdit *>()) {
+        if (editor->isVisible()) {
+            emit m_entries->itemDelegate()->commitData(editor);
+            emit m_entries->itemDelegate()->closeEditor(editor);
+        }
+    }
+}
+
 void LookupListsPanel::selectCategory(int row)
 {
+    commitEdit();
     const QTableWidgetItem *item = row >= 0 ? m_categories->item(row, 0) : nullptr;
     m_model->setCategory(item ? item->data(Qt::UserRole) : QVariant());
 }
@@ -123,13 +137,7 @@ void LookupListsPanel::removeEntry()
 
 bool LookupListsPanel::save()
 {
-    // A cell still in edit holds the clerk's last typing: it counts too.
-    for (QLineEdit *editor : m_entries->viewport()->findChildren<QLineEdit *>()) {
-        if (editor->isVisible()) {
-            emit m_entries->itemDelegate()->commitData(editor);
-            emit m_entries->itemDelegate()->closeEditor(editor);
-        }
-    }
+    commitEdit();
     try {
         m_model->save();
     } catch (const CoreError &e) {

@@ -16,7 +16,7 @@ class LookupListsPanel : public QWidget
 public:
     explicit LookupListsPanel(AppContext *context, QWidget *parent = nullptr);
 
-    bool isDirty() const;
+    bool isDirty(); // a cell still in edit is taken first
     // Reads the categories and entries afresh; pending changes are dropped.
     void reload();
 
@@ -28,6 +28,7 @@ public slots:
 
 private:
     void selectCategory(int row);
+    void commitEdit();
 
     AppContext *m_context;
     QTableWidget *m_categories;

@@ -63,7 +63,7 @@ XhdwForm::XhdwForm(AppContext *context, QWidget *parent)
     connect(setCounterButton, &QPushButton::clicked, this, &XhdwForm::setCounter);
     connect(m_counter, &QLineEdit::returnPressed, this, &XhdwForm::setCounter);
     counterLayout->addWidget(setCounterButton, 0, 2);
-    auto *counterNote = new QLabel(QStringLiteral("(说明：如因电脑日期不对引起单号重复，\r      可以在此进行修改，具体可咨询客服。)"), counter);
+    auto *counterNote = new QLabel(QStringLiteral("(说明：如因电脑日期不对引起单号重复，\n      可以在此进行修改，具体可咨询客服。)"), counter);
     counterNote->setStyleSheet(QStringLiteral("color: #555;"));
     counterLayout->addWidget(counterNote, 1, 0, 1, 3);
 
@@ -96,9 +96,9 @@ XhdwForm::XhdwForm(AppContext *context, QWidget *parent)
     right->addWidget(lookups, 1);
     right->addLayout(buttons);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
-    layout->addLayout(middle, 3);
-    layout->addLayout(right, 3);
+    layout->addLayout(left, 4);
+    layout->addLayout(middle, 4);
+    layout->addLayout(right, 5);
 
     load();
 }
@@ -147,14 +147,17 @@ void XhdwForm::buildFirmGroup(QGroupBox *group)
     m_logo->setFixedSize(240, 120);
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setFrameShape(QFrame::StyledPanel);
-    grid->addWidget(m_logo, row, 1, 3, 1);
+    grid->addWidget(m_logo, row++, 1, 1, 2, Qt::AlignLeft);
+    auto *logoButtons = new QHBoxLayout;
     QPushButton *add = pushButton(group, "BitBtn5", QStringLiteral("加入标志"));
     connect(add, &QPushButton::clicked, this, &XhdwForm::addLogo);
-    grid->addWidget(add, row, 2);
+    logoButtons->addWidget(add);
     QPushButton *remove = pushButton(group, "BitBtn7", QStringLiteral("删除标志"));
     connect(remove, &QPushButton::clicked, this, &XhdwForm::removeLogo);
-    grid->addWidget(remove, row + 1, 2);
-    grid->addWidget(checkBox("DBCheckBox3", QStringLiteral("打印标志"), QStringLiteral("是否打印标志")), row + 2, 2);
+    logoButtons->addWidget(remove);
+    logoButtons->addWidget(checkBox("DBCheckBox3", QStringLiteral("打印标志"), QStringLiteral("是否打印标志")));
+    logoButtons->addStretch(1);
+    grid->addLayout(logoButtons, row, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 }
 

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +42,18 @@ namespace {
 
 const QString customerName = QStringLiteral("华南五金");
 const QString format = QStringLiteral("送货单(A4)");
+
+// Pixels of the logo's red on the printed page.
+int redPixels(const QImage &paper)
+{
+    int red = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x) {
+            const QColor c = paper.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 60 && c.blue() < 60;
+        }
+    return red;
+}
 
 QStringList items(const QComboBox *box)
 {
@@ -91,6 +104,35 @@ private:
         MessageBoxCloser closer;
         child<QPushButton>(page, "BitBtn2")->click();
         return closer.lastText();
+    }
+
+    // Selects the category on the page, "增加&A", types the entry into the cell; not saved yet.
+    static void typeLookupEntry(XhdwForm *page, const QString &category, const QString &entry)
+    {
+        auto *categories = child<QTableWidget>(page, "DBGridEh2");
+        const auto found = categories->findItems(category, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        categories->setCurrentItem(found.first());
+        auto *entries = child<QTableView>(page, "DBGridEh3");
+        const int rows = entries->model()->rowCount();
+        child<QPushButton>(page, "BitBtn8")->click();
+        QCOMPARE(entries->model()->rowCount(), rows + 1);
+        // The cell's editor; one closed before may still wait for its deletion.
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : entries->viewport()->findChildren<QLineEdit *>()) {
+            if (open->isVisible())
+                editor = open;
+        }
+        QVERIFY(editor);
+        ChineseTyping::commit(editor, entry);
+    }
+
+    static void chooseRule(XhdwForm *page, const QString &rule)
+    {
+        for (QRadioButton *option : page->findChildren<QRadioButton *>()) {
+            if (option->text() == rule)
+                option->click();
+        }
     }
 
     // The customer's working lines: a product with its quantity, one without a quantity, and one
@@ -259,6 +301,320 @@ private slots:
                     + QRegularExpression(QStringLiteral("(?<![\\d.])45(\\.\\d+)?(?![\\d.])")).match(text).captured(0);
         }
         QTEST(seen, "expected");
+    }
+
+    // The firm's name, address, phone and logo, typed on the page, are on the next printed note.
+    void firmDataReachesThePrintedNote()
+    {
+        startWindow();
+        typeLines();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit1"), QStringLiteral("青禾五金制品有限公司"));
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit4"), QStringLiteral("广州市天河区青禾路8号"));
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit5"), QStringLiteral("020-12345678"));
+        // A red logo on white, larger than a logo is kept.
+        QImage logo(1200, 600, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        for (int y = 100; y < 500; ++y)
+            for (int x = 100; x < 1100; ++x)
+                logo.setPixel(x, y, qRgb(220, 0, 0));
+        const QString logoFile = m_out.filePath(QStringLiteral("logo.png"));
+        QVERIFY(logo.save(logoFile));
+        page->setPictureChooser([logoFile] { return logoFile; });
+        child<QPushButton>(page, "BitBtn5")->click();
+        QVERIFY(!child<QLabel>(page, "gsbz")->pixmap().isNull());
+        child<QCheckBox>(page, "DBCheckBox3")->setChecked(true);
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        const QImage stored = QImage::fromData(
+            Sql::scalar(db(), QStringLiteral("SELECT 公司图标 FROM 销货单位")).toByteArray(), "PNG");
+        QCOMPARE(stored.size(), QSize(480, 240));
+
+        QImage paper;
+        const QString pdf = m_out.filePath(QStringLiteral("firm.pdf"));
+        const QString text = printNote(pdf, &paper);
+        for (const QString &expected : {QStringLiteral("青禾五金制品有限公司"), QStringLiteral("广州市天河区青禾路8号"),
+                                        QStringLiteral("020-12345678")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+        QVERIFY(!text.contains(QStringLiteral("我的公司")));
+        const int withLogo = redPixels(paper);
+        if (const QString keep = qEnvironmentVariable("QINGHE_KEEP_OUTPUT"); !keep.isEmpty()) {
+            QFile::copy(pdf, keep + QStringLiteral("/firm-note.pdf"));
+            m_window->setGeometry(0, 0, 1366, 768);
+            QCoreApplication::processEvents();
+            m_window->grab().save(keep + QStringLiteral("/settings-page.png"));
+        }
+
+        // Without 打印标志 the logo stays off the paper: the red the format has of its own is all
+        // that is left, and the logo's patch is far more than that.
+        typeLines();
+        child<QCheckBox>(page, "DBCheckBox3")->setChecked(false);
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        printNote(m_out.filePath(QStringLiteral("nologo.pdf")), &paper);
+        const int withoutLogo = redPixels(paper);
+        QVERIFY2(withLogo > withoutLogo + 1000, qPrintable(QStringLiteral("%1 / %2").arg(withLogo).arg(withoutLogo)));
+    }
+
+    // "加入标志" cancelled leaves the logo; a file that is no picture is refused with a message.
+    void logoCancelledOrRefused()
+    {
+        Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 公司图标 = :p"), {{":p", QByteArray("\x89PNG-old")}});
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        page->setPictureChooser([] { return QString(); });
+        {
+        MessageBoxCloser closer;
+        child<QPushButton>(page, "BitBtn5")->click();
+        QVERIFY(closer.boxes().isEmpty());
+        QVERIFY(page->pendingChanges().isEmpty());
+
+        const QString text = m_out.filePath(QStringLiteral("地址.png"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("青禾, 广州\n");
+        file.close();
+        page->setPictureChooser([text] { return text; });
+        child<QPushButton>(page, "BitBtn5")->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY2(closer.lastText().contains(QStringLiteral("不是图片文件")), qPrintable(closer.lastText()));
+        QVERIFY(page->pendingChanges().isEmpty());
+        }
+
+        // "删除标志" empties it once saved.
+        child<QPushButton>(page, "BitBtn7")->click();
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT 公司图标 FROM 销货单位")).isNull());
+    }
+
+    // The rule chosen on the page gives the entry page's next number at once; "修改" sets the counter
+    // and refuses anything but digits.
+    void numberingRulesAndCounter()
+    {
+        startWindow();
+        auto *number = child<QLineEdit>(entry(), "shdno");
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        const QDate today = QDate::currentDate();
+
+        chooseRule(page, QStringLiteral("每天从1开始"));
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        QCOMPARE(number->text(), today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001"));
+
+        chooseRule(page, QStringLiteral("自定前缀"));
+        QVERIFY(child<QLineEdit>(page, "zdgs")->isEnabled());
+        ChineseTyping::replace(child<QLineEdit>(page, "zdgs"), QStringLiteral("青禾-"));
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        QCOMPARE(number->text(), QStringLiteral("青禾-0001"));
+
+        MessageBoxCloser closer;
+        auto *counter = child<QLineEdit>(page, "eno");
+        for (const QString &typed : {QString(), QStringLiteral("abc"), QStringLiteral("15O")}) {
+            counter->setText(typed);
+            child<QPushButton>(page, "Button1")->click();
+            QVERIFY2(closer.lastText().contains(QStringLiteral("只能是数字")), qPrintable(closer.lastText()));
+            QCOMPARE(closer.boxes().last().icon, QMessageBox::Warning);
+            QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 送货单号 FROM djno")).toInt(), 1);
+            QCOMPARE(number->text(), QStringLiteral("青禾-0001"));
+        }
+        counter->setText(QStringLiteral("150"));
+        child<QPushButton>(page, "Button1")->click();
+        QCOMPARE(closer.lastText(), QStringLiteral("送货单号已修改!"));
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 送货单号 FROM djno")).toInt(), 151);
+        QCOMPARE(number->text(), QStringLiteral("青禾-0151"));
+    }
+
+    // Manual numbering is written the moment it is ticked: the number box opens and the rule closes.
+    void manualNumberingTakesEffectAtOnce()
+    {
+        startWindow();
+        auto *number = child<QLineEdit>(entry(), "shdno");
+        QVERIFY(number->isReadOnly());
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        QVERIFY(child<QGroupBox>(page, "dhgz")->isEnabled());
+        child<QCheckBox>(page, "DBCheckBox10")->click();
+        QVERIFY(!number->isReadOnly());
+        QVERIFY(!child<QGroupBox>(page, "dhgz")->isEnabled());
+        QVERIFY(!child<QLineEdit>(page, "zdgs")->isEnabled());
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 是否生成单号 FROM 销货单位")).toInt(), 1);
+        QVERIFY(page->pendingChanges().isEmpty());
+        child<QCheckBox>(page, "DBCheckBox10")->click();
+        QVERIFY(number->isReadOnly());
+        QVERIFY(child<QGroupBox>(page, "dhgz")->isEnabled());
+    }
+
+    // An entry typed into an empty category is offered in that category's drop-downs after saving,
+    // and not before.
+    void lookupEntryReachesTheDropDowns_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("业务员 (empty)") << "业务员" << "ywy" << "张三";
+        QTest::newRow("送货车牌") << "送货车牌" << "shcp" << "粤A88888";
+    }
+    void lookupEntryReachesTheDropDowns()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, box);
+        QFETCH(QString, entry);
+        startWindow();
+        auto *dropDown = child<QComboBox>(this->entry(), box.toLatin1().constData());
+        const QStringList before = items(dropDown);
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        QCOMPARE(child<QTableWidget>(page, "DBGridEh2")->horizontalHeaderItem(0)->text(), QStringLiteral("项目"));
+        QCOMPARE(child<QTableView>(page, "DBGridEh3")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("选择项"));
+        typeLookupEntry(page, category, entry);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(items(dropDown), before);
+
+        MessageBoxCloser closer;
+        child<QPushButton>(page, "BitBtn11")->click();
+        QVERIFY2(closer.boxes().isEmpty(), qPrintable(closer.texts().join(u'|')));
+        QVERIFY2(items(dropDown).contains(entry), qPrintable(items(dropDown).join(u'|')));
+        QCOMPARE(items(dropDown).size(), before.size() + 1);
+    }
+
+    // "系统初始化": asked first, a copy taken, then the tree holds its root alone and the numbers
+    // start again; No changes nothing.
+    void initialisationFromThePage()
+    {
+        NoteFixture::note(db(), QStringLiteral("202601010001"), customerName, QStringLiteral("已打印"));
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        MessageBoxCloser closer(QMessageBox::No);
+        child<QPushButton>(page, "BitBtn12")->click();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("您是否确定要进行系统初始化操作，初始化后资料将被清除?")});
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM shd")), 1);
+        QCOMPARE(m_window->customerTree()->topLevelItem(0)->childCount(), 1);
+
+        closer.clear();
+        closer.setAnswer(QMessageBox::Yes);
+        child<QPushButton>(page, "BitBtn12")->click();
+        QCOMPARE(closer.boxes().size(), 2);
+        const QString done = closer.lastText();
+        QVERIFY2(done.startsWith(QStringLiteral("系统已初始化！")), qPrintable(done));
+        const QString copy = done.section(u'\n', 2, 2);
+        QVERIFY2(copy.contains(QStringLiteral("数据备份/初始化前-")) && QFileInfo(copy).isFile(), qPrintable(copy));
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM shd")), 0);
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM sp")), 0);
+        QTreeWidget *tree = m_window->customerTree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("客户名称"));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        QVERIFY(child<QLineEdit>(entry(), "shdno")->text().endsWith(QStringLiteral("0001")));
+        // Users and settings stay; the page is still open on them.
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM usertable")), 1);
+        if (const QString keep = qEnvironmentVariable("QINGHE_KEEP_OUTPUT"); !keep.isEmpty()) {
+            m_window->setGeometry(0, 0, 1366, 768);
+            QCoreApplication::processEvents();
+            m_window->grab().save(keep + QStringLiteral("/after-initialisation.png"));
+        }
+    }
+
+    // The right is asked again at the moment of the initialisation.
+    void initialisationRefusedWithoutTheRight()
+    {
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        m_context->setUser(2, QStringLiteral("小李"), QStringLiteral("操作"));
+        MessageBoxCloser closer(QMessageBox::Yes);
+        child<QPushButton>(page, "BitBtn12")->click();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("管理权限用户才能打开系统设置!")});
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM cust")), 2);
+        QVERIFY(!QDir(m_db->folder() + QStringLiteral("/数据备份")).entryList({QStringLiteral("初始化前-*")}, QDir::Dirs).size());
+    }
+
+    // Closing the page with edits not saved asks; Yes writes them, No drops them.
+    void leavingUnsavedAsks_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void leavingUnsavedAsks()
+    {
+        QFETCH(bool, answerYes);
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit13"), QStringLiteral("青禾"));
+        child<QPlainTextEdit>(page, "shdbz")->setPlainText(QStringLiteral("货物当面点清"));
+        MessageBoxCloser closer(answerYes ? QMessageBox::Yes : QMessageBox::No);
+        m_window->pages()->closeActivePage();
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("您修改了这笔记录,要保存吗?")});
+        QVERIFY(!m_window->pages()->openScreen(QStringLiteral("xhdwform")));
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 中文简称 FROM 销货单位")).toString() == QStringLiteral("青禾"), answerYes);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 送货单备注 FROM 销货单位")).toString() == QStringLiteral("货物当面点清"),
+                 answerYes);
+
+        // Nothing edited: closing asks nothing.
+        page = openSettings();
+        QVERIFY(page);
+        closer.clear();
+        m_window->pages()->closeActivePage();
+        QVERIFY(closer.boxes().isEmpty());
+    }
+
+    // A firm's first day: its data, logo, daily numbering, a vehicle and a salesman, then a note
+    // printed with them; then the initialisation leaves the tree with its root alone.
+    void firstDayOfANewFirm()
+    {
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit1"), QStringLiteral("青禾五金制品有限公司"));
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit4"), QStringLiteral("广州市天河区青禾路8号"));
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit5"), QStringLiteral("020-12345678"));
+        QImage logo(360, 120, QImage::Format_RGB32);
+        logo.fill(QColor(0x2e, 0x7d, 0x32));
+        const QString logoFile = m_out.filePath(QStringLiteral("qinghe.bmp"));
+        QVERIFY(logo.save(logoFile, "BMP"));
+        page->setPictureChooser([logoFile] { return logoFile; });
+        child<QPushButton>(page, "BitBtn5")->click();
+        child<QCheckBox>(page, "DBCheckBox3")->setChecked(true);
+        chooseRule(page, QStringLiteral("每天从1开始"));
+        QCOMPARE(saveSettings(page), QStringLiteral("资料已经保存!"));
+        typeLookupEntry(page, QStringLiteral("送货车牌"), QStringLiteral("粤A88888"));
+        typeLookupEntry(page, QStringLiteral("业务员"), QStringLiteral("张三"));
+        {
+            MessageBoxCloser closer;
+            child<QPushButton>(page, "BitBtn11")->click();
+            QVERIFY2(closer.boxes().isEmpty(), qPrintable(closer.texts().join(u'|')));
+        }
+
+        // The clerk picks them on the entry page and prints.
+        for (const auto &[box, text] : {std::pair{"shcp", QStringLiteral("粤A88888")}, std::pair{"ywy", QStringLiteral("张三")}}) {
+            auto *choice = child<QComboBox>(entry(), box);
+            QVERIFY2(choice->findText(text) >= 0, box);
+            choice->setCurrentIndex(choice->findText(text));
+        }
+        const QString number = child<QLineEdit>(entry(), "shdno")->text();
+        QCOMPARE(number, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001"));
+        typeLines();
+        const QString pdf = m_out.filePath(QStringLiteral("first-day.pdf"));
+        const QString text = printNote(pdf);
+        for (const QString &expected : {QStringLiteral("青禾五金制品有限公司"), QStringLiteral("广州市天河区青禾路8号"),
+                                        QStringLiteral("020-12345678"), number, QStringLiteral("粤A88888")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+        QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM shd WHERE 业务员 = '张三' AND 送货车牌 = '粤A88888'")), 1);
+        if (const QString keep = qEnvironmentVariable("QINGHE_KEEP_OUTPUT"); !keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/first-day.pdf"));
+
+        MessageBoxCloser closer(QMessageBox::Yes);
+        child<QPushButton>(page, "BitBtn12")->click();
+        QVERIFY2(closer.lastText().startsWith(QStringLiteral("系统已初始化！")), qPrintable(closer.lastText()));
+        QTreeWidget *tree = m_window->customerTree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        // The firm's own data and lists stay.
+        QCOMPARE(child<QLineEdit>(page, "DBEdit1")->text(), QStringLiteral("青禾五金制品有限公司"));
+        QVERIFY(child<QComboBox>(entry(), "shcp")->findText(QStringLiteral("粤A88888")) >= 0);
     }
 };
 
