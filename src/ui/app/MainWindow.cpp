@@ -546,6 +546,11 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Open screens write (or ask about) what they hold before the backup copies the file.
+    for (int index = m_pages->count() - 1; index >= 0; --index) {
+        if (!m_pages->isFixed(index))
+            m_pages->closePageAt(index);
+    }
     saveGridLayouts();
     emit closing();
     event->accept();

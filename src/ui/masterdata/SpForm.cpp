@@ -66,6 +66,11 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
     m_customerPrices = Products::pendingCustomerPrices(context->db(), this);
     // 不显示单价 and the price-level captions follow a save of the options while the page is open.
     connect(context, &AppContext::settingsChanged, this, &SpForm::applyVisibilityRules);
+    // Emptied by the system initialisation: the list shows what is left.
+    connect(context, &AppContext::databaseReplaced, this, [this] {
+        if (!m_products->isDirty())
+            reload();
+    });
     setUpList(m_products, QStringLiteral("spgrid"), QStringLiteral("仓库管理-产品"), QStringLiteral("sp"),
               QStringLiteral("查找产品："));
     setUpColumns();

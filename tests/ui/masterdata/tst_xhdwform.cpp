@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 #include "core/common/Numbering.h"
+#include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/delivery/DeliveryFixture.h"
 #include "core/delivery/WorkingLines.h"
@@ -239,6 +240,8 @@ private slots:
         QTest::newRow("不显示单价 off") << "DBCheckBox4" << 0 << "cost column for 操作: shown";
         QTest::newRow("3 decimals") << "xsw" << 3 << "unit price printed: 45.000";
         QTest::newRow("1 decimal") << "xsw" << 1 << "unit price printed: 45.0";
+        QTest::newRow("清除日志 on") << "qcrz" << 1 << "log lines older than 30 days: 0";
+        QTest::newRow("清除日志 off") << "qcrz" << 0 << "log lines older than 30 days: 1";
     }
     void optionDrivesBehaviour()
     {
@@ -248,11 +251,14 @@ private slots:
         const QString column = QMap<QString, QString>{{"DBCheckBox5", "是否删除"}, {"DBCheckBox12", "有数量"},
                                                       {"DBCheckBox2", "打印用户名"}, {"DBCheckBox6", "是否追加"},
                                                       {"DBCheckBox8", "是否显示客户"}, {"DBCheckBox4", "不显示单价"},
-                                                      {"xsw", "小数位数"}}.value(control);
+                                                      {"xsw", "小数位数"}, {"qcrz", "清除日志"}}.value(control);
         setOption(db(), column, control == QStringLiteral("xsw") ? 2 : 1 - value);
         setOption(db(), QStringLiteral("开单人"), QStringLiteral("李开单"));
+        setOption(db(), QStringLiteral("保留天数"), 30);
         startWindow();
         typeLines();
+        // Written after the start-up's own pruning, so only a save can remove it.
+        WorkLog::write(db(), QStringLiteral("小王"), QStringLiteral("打印送货单-打印"), QDateTime::currentDateTime().addDays(-40));
         // The product page is open already, for a user without 管理.
         DataGrid *products = nullptr;
         if (control == QStringLiteral("DBCheckBox4")) {
@@ -272,7 +278,11 @@ private slots:
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT %1 FROM 销货单位").arg(column)).toInt(), value);
 
         QString seen;
-        if (control == QStringLiteral("DBCheckBox8")) {
+        if (control == QStringLiteral("qcrz")) {
+            seen = QStringLiteral("log lines older than 30 days: %1")
+                       .arg(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM wlog WHERE 日期 < '%1'")
+                                                         .arg(QDate::currentDate().addDays(-30).toString(Qt::ISODate))));
+        } else if (control == QStringLiteral("DBCheckBox8")) {
             seen = QStringLiteral("customer details shown: ")
                 + (child<QWidget>(entry(), "kpan")->isVisibleTo(entry()) ? QStringLiteral("yes") : QStringLiteral("no"));
         } else if (control == QStringLiteral("DBCheckBox4")) {
@@ -484,6 +494,10 @@ private slots:
     {
         NoteFixture::note(db(), QStringLiteral("202601010001"), customerName, QStringLiteral("已打印"));
         startWindow();
+        QVERIFY(m_window->openScreen(QStringLiteral("SpForm")));
+        const QAbstractItemModel *productList =
+            m_window->pages()->openScreen(QStringLiteral("SpForm"))->findChild<DataGrid *>(QStringLiteral("spgrid"))->view()->model();
+        QCOMPARE(productList->rowCount(), 2);
         XhdwForm *page = openSettings();
         QVERIFY(page);
         MessageBoxCloser closer(QMessageBox::No);
@@ -502,6 +516,7 @@ private slots:
         QVERIFY2(copy.contains(QStringLiteral("数据备份/初始化前-")) && QFileInfo(copy).isFile(), qPrintable(copy));
         QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM shd")), 0);
         QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM sp")), 0);
+        QCOMPARE(productList->rowCount(), 0);
         QTreeWidget *tree = m_window->customerTree();
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("客户名称"));
@@ -530,23 +545,30 @@ private slots:
         QVERIFY(!QDir(m_db->folder() + QStringLiteral("/数据备份")).entryList({QStringLiteral("初始化前-*")}, QDir::Dirs).size());
     }
 
-    // Closing the page with edits not saved asks; Yes writes them, No drops them.
+    // Closing the page, or the program, with edits not saved asks; Yes writes them, No drops them.
     void leavingUnsavedAsks_data()
     {
         QTest::addColumn<bool>("answerYes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<bool>("program");
+        QTest::newRow("page closed, yes") << true << false;
+        QTest::newRow("page closed, no") << false << false;
+        QTest::newRow("program closed, yes") << true << true;
+        QTest::newRow("program closed, no") << false << true;
     }
     void leavingUnsavedAsks()
     {
         QFETCH(bool, answerYes);
+        QFETCH(bool, program);
         startWindow();
         XhdwForm *page = openSettings();
         QVERIFY(page);
         ChineseTyping::replace(child<QLineEdit>(page, "DBEdit13"), QStringLiteral("青禾"));
         child<QPlainTextEdit>(page, "shdbz")->setPlainText(QStringLiteral("货物当面点清"));
         MessageBoxCloser closer(answerYes ? QMessageBox::Yes : QMessageBox::No);
-        m_window->pages()->closeActivePage();
+        if (program)
+            m_window->close();
+        else
+            m_window->pages()->closeActivePage();
         QCOMPARE(closer.texts(), QStringList{QStringLiteral("您修改了这笔记录,要保存吗?")});
         QVERIFY(!m_window->pages()->openScreen(QStringLiteral("xhdwform")));
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 中文简称 FROM 销货单位")).toString() == QStringLiteral("青禾"), answerYes);
@@ -554,6 +576,8 @@ private slots:
                  answerYes);
 
         // Nothing edited: closing asks nothing.
+        if (program)
+            return;
         page = openSettings();
         QVERIFY(page);
         closer.clear();
