@@ -10,7 +10,9 @@ QStringList rows(const QSqlDatabase &db, const QStringList &leftOut)
 {
     QStringList rows;
     QStringList tables;
-    QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    // A full-text table's rows are in its shadow tables, listed here too; a contentless one cannot be read.
+    QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                               "AND sql NOT LIKE 'CREATE VIRTUAL TABLE%' ORDER BY name"));
     while (t.next()) {
         if (!leftOut.contains(t.value(0).toString()))
             tables << t.value(0).toString();

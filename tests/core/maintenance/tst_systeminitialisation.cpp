@@ -47,10 +47,16 @@ QStringList kept(const QSqlDatabase &db)
 {
     QStringList leftOut = SystemInitialisation::emptiedTables();
     leftOut << QStringLiteral("djno") << QStringLiteral("bktime") << QStringLiteral("sqlite_sequence");
-    // The search indexes follow their tables.
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%_search%'"));
-    while (q.next())
-        leftOut << q.value(0).toString();
+    // Tables kept from an emptied table's rows by triggers (search indexes, totals) follow it; they
+    // are named after it.
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        for (const QString &table : SystemInitialisation::emptiedTables()) {
+            if (name.startsWith(table + u'_', Qt::CaseInsensitive))
+                leftOut << name;
+        }
+    }
     return DatabaseDump::rows(db, leftOut);
 }
 
