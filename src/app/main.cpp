@@ -10,6 +10,7 @@
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
 #include "ui/masterdata/ProductScreens.h"
+#include "ui/masterdata/SettingsScreens.h"
 #include "ui/report/ReportScreens.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
         DeliveryScreens::install(&window, &context);
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
+        SettingsScreens::install(&window, &context);
         ReportScreens::install(&window, &context);
         MaintenanceScreens::install(&window, &context);
         LoginForm login(&context);

@@ -46,14 +46,16 @@ public:
 
 signals:
     void userChanged();
-    void settingsChanged();                     // the settings row was written
+    void settingsChanged();                     // the settings row (or the note counter) was written
+    void lookupListsChanged();                  // entries of the look-up lists were written
     void customerSelected(const QVariant &psid); // a click in the customer tree
     void customerSearched(const QVariant &psid, const QString &name); // found by the tree's search box
     void linesChanged();                        // working lines changed outside the entry page
     void notesChanged();                        // stored notes were added, changed or deleted
     // A restore is about to swap the database file: screens write what they hold and let go of it.
     void databaseReplacing();
-    // The connection now works on restored data: screens load afresh.
+    // The data under the connection was replaced (restored, or emptied by the system
+    // initialisation): screens load afresh.
     void databaseReplaced();
 
 private:

@@ -118,6 +118,19 @@ void advance(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = COALESCE(送货单号, 0) + 1"));
 }
 
+int setLastUsed(const QSqlDatabase &db, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    bool digits = !text.isEmpty() && text.size() <= 9;
+    for (const QChar c : text)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        throw CoreError(QStringLiteral("请输入最大送货单号的后4位数字（只能是数字）！"));
+    const int counter = text.toInt() + 1;
+    Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = :n"), {{":n", counter}});
+    return counter;
+}
+
 QString checkBeforeStore(const QSqlDatabase &db, const QString &shown)
 {
     const int counter = storedCounter(db);

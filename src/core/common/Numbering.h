@@ -37,6 +37,11 @@ std::optional<Shown> next(const QSqlDatabase &db, const QString &rule, const QSt
 // djno.送货单号 + 1, after a note was stored or its number found taken.
 void advance(const QSqlDatabase &db);
 
+// "修改" of the counter: typed is the last number used (its last four digits, or more from 10000
+// on); the counter then stands one higher, so the next note takes the number after it. Returns the
+// new counter. Anything but digits (up to nine) is refused with CoreError and djno is left as it was.
+int setLastUsed(const QSqlDatabase &db, const QString &typed);
+
 // The number a note is stored under: the shown one when its tail matches the counter,
 // otherwise its prefix followed by the counter. Throws CoreError on a non-numeric tail.
 QString checkBeforeStore(const QSqlDatabase &db, const QString &shown);

@@ -274,6 +274,10 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
             return refused(noLines);
         } else {
             const QList<QVariantMap> lines = WorkingLines::load(db, owner);
+            // With 有数量 the paper shows only the lines with a quantity, as the preview does; the
+            // stored note keeps them all.
+            const QList<QVariantMap> printed =
+                settings.flag(QStringLiteral("有数量")) ? WorkingLines::load(db, owner, true) : lines;
             if (mode == Mode::Print) {
                 StockMovements movements(db);
                 for (const QVariantMap &line : lines)
@@ -297,7 +301,7 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
             result.clearNumber = mode == Mode::Print && handTyped(settings);
             result.print.number = number;
             result.print.customer = customer;
-            result.print.lines = lines;
+            result.print.lines = printed;
             result.print.variables = variablesFor(settings, request, customer, number, totals,
                                                   ReportVariables::Origin::EntryPrint);
         }

@@ -1,6 +1,7 @@
 #include "ui/app/MainWindow.h"
 
 #include "core/app/AppContext.h"
+#include "core/common/CoreError.h"
 #include "core/common/DateTexts.h"
 #include "core/common/GridLayoutFile.h"
 #include "core/common/ScreenCaptions.h"
@@ -97,6 +98,16 @@ MainWindow::MainWindow(AppContext *context, QWidget *parent)
         });
         tray->show();
     }
+
+    // Options and lists the window itself reads follow every save, without a restart.
+    connect(m_context, &AppContext::lookupListsChanged, this, &MainWindow::applyUnitPickLists);
+    connect(m_context, &AppContext::settingsChanged, this, [this] {
+        try {
+            WorkLog::prune(m_context->db());
+        } catch (const CoreError &) {
+            // The log is pruned again at the next start; a save of the options must not fail for it.
+        }
+    });
 }
 
 void MainWindow::registerBuiltInScreens()
@@ -395,7 +406,7 @@ void MainWindow::applyCaptions()
         if (page)
             CaptionApplier::applyHeaderLabels(page, captions);
     }
-    const QStringList units = LookupLists::entries(m_context->db(), QStringLiteral("单位"));
+    m_unitColumns.clear();
     for (const auto &[grid, section, role] : m_grids) {
         if (role == GridRole::RegisterGrid)
             CaptionApplier::applyRegisterGridTitles(grid, captions);
@@ -410,10 +421,19 @@ void MainWindow::applyCaptions()
         CaptionApplier::applyLineColumns(grid, captions);
         for (int i = 0; i < builtInTitles.size(); ++i) {
             if (builtInTitles.at(i) == QStringLiteral("单位"))
-                grid->setPickList(grid->fieldNames().at(i), units);
+                m_unitColumns.append({grid, grid->fieldNames().at(i)});
             if (role == GridRole::RegisterLineGrid && builtInTitles.at(i) == QStringLiteral("其它1"))
                 grid->setPickList(grid->fieldNames().at(i), captions.nonEmptyPriceLevelNames());
         }
+    }
+}
+
+void MainWindow::applyUnitPickLists()
+{
+    const QStringList units = LookupLists::entries(m_context->db(), QStringLiteral("单位"));
+    for (const auto &[grid, field] : m_unitColumns) {
+        if (grid)
+            grid->setPickList(field, units);
     }
 }
 
@@ -443,6 +463,7 @@ void MainWindow::start()
         grid->restoreLayout(ini, section);
     m_context->setCaptions(ScreenCaptions::load(m_context->db()));
     applyCaptions();
+    applyUnitPickLists();
     QString user = QStringLiteral("当前用户:") + m_context->loginName();
     if (!m_context->userRight().isEmpty())
         user += QStringLiteral("   权限:") + m_context->userRight();
@@ -525,6 +546,11 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Open screens write (or ask about) what they hold before the backup copies the file.
+    for (int index = m_pages->count() - 1; index >= 0; --index) {
+        if (!m_pages->isFixed(index))
+            m_pages->closePageAt(index);
+    }
     saveGridLayouts();
     emit closing();
     event->accept();

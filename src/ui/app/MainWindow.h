@@ -104,6 +104,7 @@ private:
     void run(const NavEntry &entry);
     void refreshAvailability();
     void applyCaptions();
+    void applyUnitPickLists(); // the look-up list "单位" in the unit columns of the line grids
     void startCalculator();
     void showHelp();
     void createDayBackupFolder();
@@ -126,6 +127,7 @@ private:
     QList<std::pair<QAction *, NavEntry>> m_actions;
     QList<std::pair<QTreeWidgetItem *, NavEntry>> m_items;
     QList<std::tuple<DataGrid *, QString, GridRole>> m_grids;
+    QList<std::pair<QPointer<DataGrid>, QString>> m_unitColumns; // grid and field of each unit column
     QDialog *m_helpWindow = nullptr;
     QString m_dayBackupFolder;
 };

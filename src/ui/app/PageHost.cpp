@@ -71,6 +71,13 @@ QWidget *PageHost::windowOf(int index) const
     return sheet ? qobject_cast<QWidget *>(sheet->property(windowProperty).value<QObject *>()) : nullptr;
 }
 
+void PageHost::askToClose(int index)
+{
+    // The screen's close event is where it asks about edits not yet saved, before it is freed.
+    if (QWidget *window = windowOf(index))
+        window->close();
+}
+
 QWidget *PageHost::openScreen(const QString &screenName) const
 {
     for (int index = 0; index < count(); ++index) {
@@ -147,6 +154,7 @@ void PageHost::closeActivePage()
     const int index = currentIndex();
     if (index < 0 || isFixed(index))
         return;
+    askToClose(index);
     QWidget *sheet = widget(index);
     removeTab(index);
     delete sheet;
@@ -158,6 +166,7 @@ void PageHost::closePageAt(int index)
 {
     if (index < 0 || isFixed(index))
         return;
+    askToClose(index);
     QWidget *current = currentWidget();
     QWidget *sheet = widget(index);
     removeTab(index);

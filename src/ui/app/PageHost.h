@@ -27,6 +27,7 @@ public:
     QWidget *openScreen(const QString &screenName) const; // the open window, or nullptr
     QString lastError() const { return m_lastError; }
 
+    // Closing a page sends its screen a close event first (where it may ask to save), then frees it.
     // The close button: frees the active page unless it is fixed, then selects the page at the
     // same place (or the one before it).
     void closeActivePage();
@@ -38,6 +39,7 @@ signals:
 
 private:
     QWidget *windowOf(int index) const;
+    void askToClose(int index);
 
     QString m_lastError;
 };

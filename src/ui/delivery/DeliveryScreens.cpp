@@ -39,8 +39,10 @@ void install(MainWindow *window, AppContext *context)
     });
     // Working lines changed elsewhere (a copied note): the page shows them afresh.
     QObject::connect(context, &AppContext::linesChanged, page, [page, showCustomer] { showCustomer(page->customerPsid()); });
-    // Options of the settings row read by the page: the note number and whether it is typed by hand.
-    QObject::connect(context, &AppContext::settingsChanged, page, &EntryPage::refreshNumber);
+    // Options of the settings row read by the page (the customer details, the note number and whether
+    // it is typed by hand) and the look-up lists follow every save.
+    QObject::connect(context, &AppContext::settingsChanged, page, &EntryPage::applySettings);
+    QObject::connect(context, &AppContext::lookupListsChanged, page, &EntryPage::refreshLookups);
     QObject::connect(page, &EntryPage::customerRenamed, panel, [panel, context](const QVariant &psid, const QString &name) {
         panel->renameNode(psid, name);
         context->setCurrentCustomer(psid, name);

@@ -159,6 +159,7 @@ void EntryHeaderForm::buildNotePanel()
                                  Lookup{"ywy", "业务员", "业务员", "lywy"}}) {
         const QString column = QString::fromUtf8(lookup.column);
         QComboBox *box = choiceBox(QString::fromUtf8(lookup.box), column, true);
+        m_lookupBoxes.append({box, QString::fromUtf8(lookup.category)});
         box->addItems(LookupLists::entries(db, QString::fromUtf8(lookup.category)));
         place(m_notePanel, column, box, 1, QString::fromUtf8(lookup.labelName));
     }
@@ -236,6 +237,20 @@ void EntryHeaderForm::writeColumn(const QString &column, const QVariant &value)
     }
     if (column == QStringLiteral("客户价格"))
         emit priceLevelChanged(priceLevel());
+}
+
+void EntryHeaderForm::refreshLookups()
+{
+    // The customer's own value stays in the box; only the offered list is new.
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    for (const auto &[box, category] : m_lookupBoxes) {
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(LookupLists::entries(m_context->db(), category));
+        box->setCurrentText(text);
+    }
+    m_showing = wasShowing;
 }
 
 void EntryHeaderForm::setDetailsShown(bool shown)

@@ -32,6 +32,8 @@ public:
 
     // The customer details (kpan) follow the option 是否显示客户.
     void setDetailsShown(bool shown);
+    // Fills the look-up drop-downs (vehicle, payment way, …) afresh, keeping what each shows.
+    void refreshLookups();
 
     QString priceLevel() const;   // khjg
     QString formatName() const;   // shdmc
@@ -78,5 +80,6 @@ private:
     QLineEdit *m_dateText;
     QComboBox *m_formatChoice;
     QComboBox *m_priceLevelChoice;
+    QList<std::pair<QComboBox *, QString>> m_lookupBoxes; // box → its look-up category
     QLineEdit *m_orderNumber;
 };

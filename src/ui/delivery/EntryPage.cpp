@@ -62,8 +62,18 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
     connect(m_posting, &EntryNotePosting::posted, this, &EntryPage::afterPosting);
 
     setDate(QDate::currentDate());
+    applySettings();
+}
+
+void EntryPage::applySettings()
+{
     m_header->setDetailsShown(SettingsRow::load(m_context->db()).flag(QStringLiteral("是否显示客户")));
     refreshNumber();
+}
+
+void EntryPage::refreshLookups()
+{
+    m_header->refreshLookups();
 }
 
 QLayout *EntryPage::buildActionBar()

@@ -39,6 +39,11 @@ public slots:
     // A click in the tree shows the customer's balance afresh.
     void showCustomerBalance();
     void refreshNumber();
+    // The options of the settings row the page follows (customer details shown, the number box),
+    // read afresh after every save.
+    void applySettings();
+    // The drop-downs fed by look-up lists, read afresh after the lists were saved.
+    void refreshLookups();
     void setDate(const QDate &date);
     void reloadLines();
 

@@ -64,6 +64,13 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
     // Price rows of one product have no control here; they are written with the products when pending.
     m_supplierPrices = Products::pendingSupplierPrices(context->db(), this);
     m_customerPrices = Products::pendingCustomerPrices(context->db(), this);
+    // 不显示单价 and the price-level captions follow a save of the options while the page is open.
+    connect(context, &AppContext::settingsChanged, this, &SpForm::applyVisibilityRules);
+    // Emptied by the system initialisation: the list shows what is left.
+    connect(context, &AppContext::databaseReplaced, this, [this] {
+        if (!m_products->isDirty())
+            reload();
+    });
     setUpList(m_products, QStringLiteral("spgrid"), QStringLiteral("仓库管理-产品"), QStringLiteral("sp"),
               QStringLiteral("查找产品："));
     setUpColumns();
@@ -152,9 +159,14 @@ void SpForm::applyVisibilityRules()
 {
     DataGrid *grid = this->grid();
     const SettingsRow settings = SettingsRow::load(m_context->db());
-    const auto visibility = ProductColumns::costVisibility(
-        settings.flag(QStringLiteral("不显示单价")), m_context->userRight(),
-        {grid->isColumnVisible(QStringLiteral("进价")), grid->isColumnVisible(QStringLiteral("特价进价"))});
+    const bool hidePrices = settings.flag(QStringLiteral("不显示单价"));
+    ProductColumns::CostVisibility current{grid->isColumnVisible(QStringLiteral("进价")),
+                                           grid->isColumnVisible(QStringLiteral("特价进价"))};
+    // A cost column the option hid comes back when the option is turned off again.
+    if (!hidePrices && m_costHiddenByOption)
+        current.cost = true;
+    const auto visibility = ProductColumns::costVisibility(hidePrices, m_context->userRight(), current);
+    m_costHiddenByOption = hidePrices && !visibility.cost;
     grid->setColumnVisible(QStringLiteral("进价"), visibility.cost);
     grid->setColumnVisible(QStringLiteral("特价进价"), visibility.specialCost);
     for (const ProductColumns::PriceLevel &level : ProductColumns::priceLevels(m_context->db())) {

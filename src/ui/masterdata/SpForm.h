@@ -47,4 +47,5 @@ private:
     QSqlTableModel *m_supplierPrices;
     QSqlTableModel *m_customerPrices;
     bool m_closed = false;
+    bool m_costHiddenByOption = false; // 进价 hidden by 不显示单价, not by the clerk
 };

@@ -1,0 +1,60 @@
+#include "core/maintenance/SystemInitialisation.h"
+
+#include "core/common/CoreError.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "core/maintenance/Backup.h"
+
+#include <QDir>
+
+namespace SystemInitialisation {
+
+const QStringList &emptiedTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("gysdj"), QStringLiteral("khdj"),  QStringLiteral("gys"),   QStringLiteral("sk"),
+        QStringLiteral("sp"),    QStringLiteral("thd"),   QStringLiteral("thm"),   QStringLiteral("shdsp"),
+        QStringLiteral("shd"),   QStringLiteral("khsp"),  QStringLiteral("purd"),  QStringLiteral("purm"),
+        QStringLiteral("ddd"),   QStringLiteral("ddm"),   QStringLiteral("xdd"),   QStringLiteral("xdm"),
+        QStringLiteral("cginD"), QStringLiteral("cginM"), QStringLiteral("cust_sp"), QStringLiteral("cust"),
+    };
+    return tables;
+}
+
+QString backupFolder(const QString &programFolder, const QDateTime &now)
+{
+    return QDir(programFolder).filePath(Backup::rootFolderName + QStringLiteral("/初始化前-")
+                                        + now.toString(QStringLiteral("yyyyMMdd-HHmm")));
+}
+
+QString run(const QSqlDatabase &db, const QString &programFolder, const QDateTime &now)
+{
+    // Emptying cannot be taken back: without a copy that passed its checks nothing is touched.
+    const QString folder = backupFolder(programFolder, now);
+    if (!QDir().mkpath(folder))
+        throw CoreError(QStringLiteral("系统没有初始化：无法建立备份文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    Backup::Options options;
+    options.now = now;
+    QString copy;
+    try {
+        copy = Backup::backupTo(db, folder, options);
+    } catch (const CoreError &error) {
+        throw CoreError(QStringLiteral("系统没有初始化，资料没有改动。\n初始化前的备份没有成功：%1").arg(error.userMessage()));
+    }
+
+    try {
+        TransactionGuard guard(db);
+        for (const QString &table : emptiedTables())
+            Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(table));
+        Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称) VALUES (0, :root)"),
+                  {{":root", QStringLiteral("客户名称")}});
+        Sql::exec(db, QStringLiteral("UPDATE djno SET 送货单号 = 1, 进仓单号 = 0, 订单单号 = 0, 采购单号 = 0, 退货单号 = 0"));
+        guard.commit();
+    } catch (const CoreError &error) {
+        throw CoreError(QStringLiteral("系统没有初始化，资料没有改动（%1）。\n初始化前的备份：%2")
+                            .arg(error.userMessage(), QDir::toNativeSeparators(copy)));
+    }
+    return copy;
+}
+
+} // namespace SystemInitialisation
