@@ -15,10 +15,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSqlTableModel;
-class QTimer;
 class QToolButton;
-class SheetFileReader;
 class SheetImport;
+class SheetImportRun;
 class SheetTable;
 struct GridPrintData;
 struct SheetExportLayout;
@@ -87,7 +86,6 @@ private:
     void setBusy(bool busy);
     // shownDetail goes below the failure text in the message; detail only to the log.
     void finishImport(bool ok, const QString &detail = {}, const QString &shownDetail = {});
-    void importSlice();
 
     DataGrid *m_grid = nullptr;
     QLineEdit *m_search = nullptr;
@@ -101,10 +99,7 @@ private:
     std::function<QString(const QString &)> m_chooseExportFile;
     QString m_lastExportPath;
 
-    QPointer<SheetFileReader> m_reader;
-    std::unique_ptr<SheetImport> m_import;
-    QTimer *m_importTimer = nullptr;
-    ImportFactory m_importFactory;
+    SheetImportRun *m_importRun = nullptr;
     QString m_successText;
     QString m_failureText;
 };
