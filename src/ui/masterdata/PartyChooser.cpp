@@ -5,6 +5,7 @@
 #include "core/masterdata/PartyChoiceModel.h"
 #include "ui/widgets/MessageBoxes.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +24,6 @@ PartyChooser::PartyChooser(AppContext *context, Kind kind, QWidget *parent)
     setObjectName(customers ? QStringLiteral("scustForm") : QStringLiteral("sgysform"));
     setWindowTitle(customers ? QStringLiteral("客户查找") : QStringLiteral("供应商查找"));
     setModal(true);
-    setFrameStyle();
     m_choices = new PartyChoiceModel(context->db(), kind, this);
 
     m_search = new QLineEdit(this);
@@ -60,7 +60,13 @@ PartyChooser::PartyChooser(AppContext *context, Kind kind, QWidget *parent)
     status->setSizeGripEnabled(false);
     status->showMessage(QStringLiteral("鼠标双击选择资料"));
 
-    auto *box = new QVBoxLayout(this);
+    // Borderless: a drawn frame keeps it apart from the page below.
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(6, 6, 6, 0);
     box->addLayout(top);
     box->addWidget(m_view, 1);
@@ -74,12 +80,6 @@ PartyChooser::PartyChooser(AppContext *context, Kind kind, QWidget *parent)
             MessageBoxes::critical(this, e.userMessage());
         }
     });
-}
-
-void PartyChooser::setFrameStyle()
-{
-    // Borderless, so a thin line keeps it apart from the page below.
-    setStyleSheet(QStringLiteral("PartyChooser { border: 1px solid #5b7fa6; }"));
 }
 
 void PartyChooser::showEvent(QShowEvent *event)

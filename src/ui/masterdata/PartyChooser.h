@@ -40,7 +40,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setFrameStyle();
     PartyChoiceModel *m_choices;
     QLineEdit *m_search;
     QTableView *m_view;

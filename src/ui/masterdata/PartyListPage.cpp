@@ -134,7 +134,9 @@ void PartyListPage::setUpColumns()
             return;
         if (column.caption)
             grid->setColumnTitle(field, QString::fromUtf8(column.caption));
-        layout.columns.append({field, 90, true});
+        // Telephone numbers are the longest values of the narrow columns.
+        const bool phone = field.contains(QStringLiteral("电话")) || field == QStringLiteral("手机");
+        layout.columns.append({field, phone ? 110 : 90, true});
     };
     if (isCustomers())
         std::for_each(std::begin(customerColumns), std::end(customerColumns), add);
