@@ -2,6 +2,7 @@
 // the list, one search keystroke, and importing 5,000 new customers from a spreadsheet.
 #include "BenchDatabase.h"
 
+#include "core/db/PartyListSchema.h"
 #include "core/io/SheetFileReader.h"
 #include "core/io/XlsxWriter.h"
 #include "core/masterdata/PartyChoiceModel.h"
@@ -16,7 +17,13 @@ namespace {
 
 QSqlDatabase benchDb()
 {
-    static QSqlDatabase db = Database::open(BenchDatabase::ensure(), QStringLiteral("bench-customerlist"));
+    static QSqlDatabase db = [] {
+        QSqlDatabase opened = Database::open(BenchDatabase::ensure(), QStringLiteral("bench-customerlist"));
+        // What the schema step brings to a file made before the list's indexes.
+        for (const QString &statement : PartyListSchema::statements())
+            Sql::exec(opened, statement);
+        return opened;
+    }();
     return db;
 }
 

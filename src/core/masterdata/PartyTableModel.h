@@ -26,6 +26,8 @@ public:
     void setSearchText(const QString &text);
     QString searchText() const { return m_searchText; }
     static QStringList searchColumns(Kind kind);
+    // The statement select() runs (its query plan is checked).
+    using QSqlTableModel::selectStatement;
 
     // Writes every pending row in one transaction. Refusals (CoreError with the message the clerk
     // needs) come before anything is written and leave the edits pending.

@@ -57,23 +57,7 @@ PartyListPage::PartyListPage(AppContext *context, Kind kind, QWidget *parent)
     searchEdit()->setObjectName(customers ? QStringLiteral("khloc") : QStringLiteral("gysloc"));
     setUpColumns();
 
-    connect(addButton(QStringLiteral("zj"), QStringLiteral("增加&A")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("增加"));
-        appendRow();
-    });
-    connect(addButton(QStringLiteral("xg"), QStringLiteral("修改&E")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("修改"));
-        editCurrentRow();
-    });
-    connect(addButton(QStringLiteral("bc"), QStringLiteral("保存&S")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("保存"));
-        if (saveAll(true) && isCustomers())
-            emit m_context->customersChanged();
-    });
-    connect(addButton(QStringLiteral("qx"), QStringLiteral("取消&C")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("取消"));
-        cancelAll();
-    });
+    addBatchButtons();
     connect(addButton(QStringLiteral("sc"), QStringLiteral("删除&D")), &QPushButton::clicked, this, &PartyListPage::deleteCurrent);
     QToolButton *printButton = addPrintButton(QStringLiteral("dy"));
     printButton->menu()->addAction(QStringLiteral("自定义打印"), this, &PartyListPage::print);
@@ -159,6 +143,12 @@ ListPage::ImportFactory PartyListPage::importFactory() const
 void PartyListPage::importFile(const QString &path)
 {
     runImportFile(path, importFactory(), PartyImport::successMessage(importKind(m_kind)), SheetImport::failureMessage());
+}
+
+void PartyListPage::saved()
+{
+    if (isCustomers())
+        emit m_context->customersChanged(); // the tree is built afresh
 }
 
 void PartyListPage::deleteCurrent()

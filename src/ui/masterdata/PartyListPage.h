@@ -28,6 +28,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void writePending() override;
     void reload() override;
+    void saved() override;
 
 private:
     bool isCustomers() const { return m_kind == Kind::Customers; }

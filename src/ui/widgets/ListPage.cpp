@@ -109,6 +109,27 @@ void ListPage::addToolbarStretch()
     m_toolbar->addStretch();
 }
 
+void ListPage::addBatchButtons()
+{
+    connect(addButton(QStringLiteral("zj"), QStringLiteral("增加&A")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("增加"));
+        appendRow();
+    });
+    connect(addButton(QStringLiteral("xg"), QStringLiteral("修改&E")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("修改"));
+        editCurrentRow();
+    });
+    connect(addButton(QStringLiteral("bc"), QStringLiteral("保存&S")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("保存"));
+        if (saveAll(true))
+            saved();
+    });
+    connect(addButton(QStringLiteral("qx"), QStringLiteral("取消&C")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("取消"));
+        cancelAll();
+    });
+}
+
 void ListPage::logAction(const QString &action) const
 {
     m_context->log(m_logPrefix + QLatin1Char('-') + action);

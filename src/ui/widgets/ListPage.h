@@ -56,6 +56,10 @@ protected:
     QPushButton *addButton(const QString &objectName, const QString &caption);
     QToolButton *addPrintButton(const QString &objectName);
     void addToolbarStretch();
+    // "增加&A", "修改&E", "保存&S", "取消&C" (zj, xg, bc, qx), each writing its work-log line.
+    void addBatchButtons();
+    // After "保存&S" wrote everything.
+    virtual void saved() {}
     void logAction(const QString &action) const;
     QString layoutFile() const;
 

@@ -4,6 +4,7 @@
 #include "core/masterdata/CustomerTree.h"
 #include "core/masterdata/PartyChoiceModel.h"
 #include "core/masterdata/PartyTableModel.h"
+#include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -38,6 +39,26 @@ void setCell(PartyTableModel &model, int row, const QString &column, const QVari
     QVERIFY(model.setData(model.index(row, model.fieldIndex(column)), value));
 }
 
+// Every row of every table, to compare the whole database before and after.
+QStringList dump(const QSqlDatabase &db)
+{
+    QStringList rows;
+    QSqlQuery tables = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (tables.next()) {
+        QStringList tableRows;
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM \"%1\"").arg(tables.value(0).toString()));
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << (q.isNull(i) ? QStringLiteral("∅") : q.value(i).toString());
+            tableRows << tables.value(0).toString() + u':' + fields.join(u'|');
+        }
+        tableRows.sort();
+        rows << tableRows;
+    }
+    return rows;
+}
+
 QString saveError(PartyTableModel &model)
 {
     try {
@@ -63,9 +84,12 @@ private slots:
     void sameNameRefused_data();
     void sameNameRefused();
     void renameCarriesWorkingLines();
+    void saveIsAllOrNothing();
     void search_data();
     void search();
     void suppliers();
+    void listReadsAlongTheCodeIndex_data();
+    void listReadsAlongTheCodeIndex();
     void chooser_data();
     void chooser();
 
@@ -224,6 +248,39 @@ void TestPartyList::renameCarriesWorkingLines()
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 拼音首字母 FROM cust")).toString(), QStringLiteral("xyxx"));
 }
 
+// A failure at any statement of a save that deletes, renames and adds leaves the file as it was.
+void TestPartyList::saveIsAllOrNothing()
+{
+    const QSqlDatabase db = m_temp->db();
+    const int gone = newCustomer(db, QStringLiteral("甲"));
+    const int renamed = newCustomer(db, QStringLiteral("乙"));
+    Sql::exec(db, QStringLiteral("INSERT INTO khdj (商品编号, 客户名称, 客户价格) VALUES ('P1', '甲', 3.5)"));
+    WorkingLines::appendBlank(db, QStringLiteral("甲"), gone);
+    WorkingLines::appendBlank(db, QStringLiteral("乙"), renamed);
+    const QStringList before = dump(db);
+    FaultInjector faults(db);
+    for (int statement = 1;; ++statement) {
+        PartyTableModel model(db, PartyTableModel::Kind::Customers);
+        model.select();
+        QVERIFY(model.removeRow(rowOf(model, QStringLiteral("甲"))));
+        setCell(model, rowOf(model, QStringLiteral("乙")), QStringLiteral("客户名称"), QStringLiteral("丙"));
+        QVERIFY(model.insertRow(model.rowCount()));
+        setCell(model, model.rowCount() - 1, QStringLiteral("客户名称"), QStringLiteral("丁"));
+        faults.failAt(statement);
+        const QString error = saveError(model);
+        if (error.isEmpty()) {
+            QVERIFY2(!faults.fired(), qPrintable(QStringLiteral("statement %1 failed, yet the save reported success").arg(statement)));
+            break;
+        }
+        QVERIFY2(faults.fired(), qPrintable(error));
+        QCOMPARE(dump(db), before);
+    }
+    faults.failAt(0);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM cust")), 2);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM khdj")), 0);
+    QCOMPARE(WorkingLines::count(db, {QStringLiteral("丙"), renamed}), 1);
+}
+
 void TestPartyList::search_data()
 {
     QTest::addColumn<QString>("text");
@@ -296,6 +353,33 @@ void TestPartyList::suppliers()
     QVERIFY(model.removeRow(0));
     QCOMPARE(saveError(model), QString());
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM gys")), 1);
+}
+
+void TestPartyList::listReadsAlongTheCodeIndex_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("customers") << true << QString();
+    QTest::newRow("customers, searched") << true << QStringLiteral("宏达");
+    QTest::newRow("suppliers") << false << QString();
+    QTest::newRow("suppliers, searched") << false << QStringLiteral("xy");
+}
+
+// The first screenful of a big list comes along the code index, without sorting every row first.
+void TestPartyList::listReadsAlongTheCodeIndex()
+{
+    QFETCH(bool, customers);
+    QFETCH(QString, text);
+    const QSqlDatabase db = m_temp->db();
+    PartyTableModel model(db, customers ? PartyTableModel::Kind::Customers : PartyTableModel::Kind::Suppliers);
+    model.setSearchText(text);
+    QSqlQuery plan = Sql::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + model.selectStatement());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(!steps.join(u'\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join(u'\n')));
+    QVERIFY2(steps.join(u'\n').contains(customers ? QStringLiteral("ix_cust_code") : QStringLiteral("ix_gys_code")),
+             qPrintable(steps.join(u'\n')));
 }
 
 void TestPartyList::chooser_data()
