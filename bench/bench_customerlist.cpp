@@ -51,6 +51,34 @@ void BM_CustomerListKeystroke(benchmark::State &state, const QString &text)
     state.counters["rows"] = rows;
 }
 
+// The parts of a keystroke: the model's select alone, with the search already set.
+void BM_CustomerListSelectOnly(benchmark::State &state, const QString &text)
+{
+    const QSqlDatabase db = benchDb();
+    PartyTableModel model(db, PartyTableModel::Kind::Customers);
+    model.setSearchText(text);
+    for (auto _ : state)
+        model.select();
+    state.counters["rows"] = model.rowCount();
+}
+
+// The parts of a keystroke: the list's statement alone, read to the end.
+void BM_CustomerListStatementOnly(benchmark::State &state, const QString &text)
+{
+    const QSqlDatabase db = benchDb();
+    PartyTableModel model(db, PartyTableModel::Kind::Customers);
+    model.setSearchText(text);
+    const QString statement = model.selectStatement();
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery query = Sql::exec(db, statement);
+        rows = 0;
+        while (query.next() && rows < 256)
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_CustomerChooserKeystroke(benchmark::State &state, const QString &text)
 {
     const QSqlDatabase db = benchDb();
@@ -108,6 +136,8 @@ BENCHMARK_CAPTURE(BM_CustomerListKeystroke, name_part, QStringLiteral("宏达"))
 BENCHMARK_CAPTURE(BM_CustomerListKeystroke, pinyin, QStringLiteral("gzhd"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerListKeystroke, late_code, QStringLiteral("KH19999"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerListKeystroke, no_match, QStringLiteral("不存在的客户"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerListSelectOnly, no_match, QStringLiteral("不存在的客户"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerListStatementOnly, no_match, QStringLiteral("不存在的客户"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerChooserKeystroke, all, QString())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerChooserKeystroke, pinyin, QStringLiteral("gzhd"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerChooserKeystroke, no_match, QStringLiteral("不存在的客户"))->Unit(benchmark::kMillisecond);

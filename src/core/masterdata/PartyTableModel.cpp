@@ -57,20 +57,23 @@ void PartyTableModel::setSearchText(const QString &text)
     const QSqlDatabase db = database();
     Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(searchTable()));
     setSort(fieldIndex(isCustomers(m_kind) ? QStringLiteral("客户编号") : QStringLiteral("编号")), Qt::AscendingOrder);
-    if (text.isEmpty()) {
-        setFilter({});
-        return;
+    QString filter;
+    if (!text.isEmpty()) {
+        // The text is not trimmed: "%" + text + "%" as typed.
+        const QString pattern = u'%' + text + u'%';
+        Sql::exec(db, QStringLiteral("INSERT INTO %1 (pattern, initials) VALUES (:p, :i)").arg(searchTable()),
+                  {{":p", pattern}, {":i", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}});
+        QStringList tests;
+        for (const QString &column : searchColumns(m_kind))
+            tests << QStringLiteral("%1.%2 LIKE p.pattern").arg(tableName(), column);
+        // 拼音首字母 beside 拼音: a name is found by the initials of its readings too.
+        tests << QStringLiteral("%1.拼音首字母 LIKE p.initials").arg(tableName());
+        filter = QStringLiteral("EXISTS (SELECT 1 FROM %1 p WHERE %2)").arg(searchTable(), tests.join(QStringLiteral(" OR ")));
     }
-    // The text is not trimmed: "%" + text + "%" as typed.
-    const QString pattern = u'%' + text + u'%';
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (pattern, initials) VALUES (:p, :i)").arg(searchTable()),
-              {{":p", pattern}, {":i", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}});
-    QStringList tests;
-    for (const QString &column : searchColumns(m_kind))
-        tests << QStringLiteral("%1.%2 LIKE p.pattern").arg(tableName(), column);
-    // 拼音首字母 beside 拼音: a name is found by the initials of its readings too.
-    tests << QStringLiteral("%1.拼音首字母 LIKE p.initials").arg(tableName());
-    setFilter(QStringLiteral("EXISTS (SELECT 1 FROM %1 p WHERE %2)").arg(searchTable(), tests.join(QStringLiteral(" OR "))));
+    // setFilter reads the list again at once; the filter text only changes between searching and
+    // not searching (the pattern is in the search table), so a keystroke reads it once, in select().
+    if (filter != this->filter())
+        setFilter(filter);
 }
 
 QString PartyTableModel::deleteRefusal(const QSqlDatabase &db, const QVariant &psid)

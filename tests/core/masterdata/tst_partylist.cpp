@@ -8,6 +8,7 @@
 #include "support/TempDatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -88,6 +89,7 @@ private slots:
     void search_data();
     void search();
     void suppliers();
+    void keystrokeReadsTheListOnce();
     void listReadsAlongTheCodeIndex_data();
     void listReadsAlongTheCodeIndex();
     void chooser_data();
@@ -353,6 +355,23 @@ void TestPartyList::suppliers()
     QVERIFY(model.removeRow(0));
     QCOMPARE(saveError(model), QString());
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM gys")), 1);
+}
+
+// A keystroke is one new search and one select: the list is read once, not again by the filter.
+void TestPartyList::keystrokeReadsTheListOnce()
+{
+    newCustomer(m_temp->db(), QStringLiteral("鑫源学校"));
+    PartyTableModel model(m_temp->db(), PartyTableModel::Kind::Customers);
+    model.setSearchText(QStringLiteral("x"));
+    model.select();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    for (const QString &text : {QStringLiteral("xy"), QStringLiteral("xyx"), QStringLiteral("xy")}) {
+        resets.clear();
+        model.setSearchText(text);
+        model.select();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 1);
+    }
 }
 
 void TestPartyList::listReadsAlongTheCodeIndex_data()
