@@ -9,6 +9,7 @@
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
+#include "ui/masterdata/CustomerScreens.h"
 #include "ui/masterdata/ProductScreens.h"
 #include "ui/masterdata/SettingsScreens.h"
 #include "ui/report/ReportScreens.h"
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
         SettingsScreens::install(&window, &context);
+        CustomerScreens::install(&window, &context);
         ReportScreens::install(&window, &context);
         MaintenanceScreens::install(&window, &context);
         LoginForm login(&context);

@@ -51,6 +51,7 @@ signals:
     void customerSelected(const QVariant &psid); // a click in the customer tree
     void customerSearched(const QVariant &psid, const QString &name); // found by the tree's search box
     void linesChanged();                        // working lines changed outside the entry page
+    void customersChanged();                    // customers added, renamed or deleted outside the tree
     void notesChanged();                        // stored notes were added, changed or deleted
     // A restore is about to swap the database file: screens write what they hold and let go of it.
     void databaseReplacing();

@@ -3,13 +3,14 @@
 // last, where the upgrade's ALTER TABLE puts them, so new and upgraded files are alike.
 // 拼音首字母 (cust, sp, gys): initials of the name by each character's reading (ReadingInitials),
 // searched beside 拼音 / 拼音码, which keep the GB2312 routine.
+#include "core/db/PartyListSchema.h"
 #include "core/db/Schema.h"
 
 #include "core/delivery/LineColumns.h"
 
 const QStringList &Schema::statements()
 {
-    static const QStringList list = {
+    static const QStringList list = QStringList{
         QStringLiteral(
             "CREATE TABLE cust ( "
             "    psid INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -623,6 +624,6 @@ const QStringList &Schema::statements()
             "       COALESCE(p.进价, l.单价) AS 进价, l.备注, l.数量 AS 订单数量, l.选择 "
             "FROM cginD l "
             "LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = l.产品编号)"),
-    };
+    } + PartyListSchema::statements();
     return list;
 }

@@ -6,6 +6,20 @@ constexpr int MaxNamedCells = 20;
 
 } // namespace
 
+QString SheetImport::failureMessage()
+{
+    return QStringLiteral("无效的数据文件,\n请检查EXCEL数据格式是否正确\n是否跟要求一致");
+}
+
+void SheetImport::importAll(const std::function<void(int, int)> &progress)
+{
+    while (!atEnd()) {
+        importNext(500);
+        if (progress)
+            progress(done(), total());
+    }
+}
+
 void refuseUnreadableCells(const SheetTable &table, const QList<int> &columns)
 {
     const QStringList cells = table.unreadableCells(columns);

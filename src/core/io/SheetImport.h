@@ -3,17 +3,24 @@
 #include "core/common/CoreError.h"
 #include "core/io/SheetTable.h"
 
+#include <functional>
+
 // An import of sheet rows that runs in slices, so a screen can show progress between them.
 class SheetImport
 {
 public:
     virtual ~SheetImport() = default;
 
+    // The message every import failure shows (caption "错误提示").
+    static QString failureMessage();
+
     virtual int total() const = 0;
     virtual int done() const = 0;
     bool atEnd() const { return done() >= total(); }
     // Imports up to maxRows more rows; throws CoreError on a row it cannot take (rows before stay).
     virtual void importNext(int maxRows) = 0;
+    // The whole sheet at once; progress(done, total) after each slice.
+    void importAll(const std::function<void(int, int)> &progress = {});
 };
 
 // An import refused as a whole before anything is written, with a message the user needs to mend

@@ -38,6 +38,20 @@ std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::o
                   query.value(3).toString()};
 }
 
+QString cleaned(const QString &name)
+{
+    return name.trimmed().left(255);
+}
+
+QSet<QString> takenNames(const QSqlDatabase &db)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE 客户名称 IS NOT NULL"));
+    QSet<QString> names;
+    while (query.next())
+        names.insert(query.value(0).toString().trimmed());
+    return names;
+}
+
 QString nameOf(const QSqlDatabase &db, const QVariant &psid)
 {
     return Sql::scalar(db, QStringLiteral("SELECT 客户名称 FROM cust WHERE psid = :id"), {{":id", psid}}).toString();

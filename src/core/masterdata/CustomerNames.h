@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,13 @@ struct Holder
 // The first other customer whose name, trimmed, is the trimmed name; exceptPsid is the customer
 // being renamed (it may keep its own name).
 std::optional<Holder> holder(const QSqlDatabase &db, const QString &name, std::optional<int> exceptPsid = std::nullopt);
+
+// A name as it is stored: trimmed, at most 255 characters.
+QString cleaned(const QString &name);
+
+// Every customer's name, trimmed, in one read: an import tests thousands of names against it
+// (the same rule as holder(), which cannot use the name index because of its TRIM).
+QSet<QString> takenNames(const QSqlDatabase &db);
 
 // "已有客户…": the refusal of a new or changed name, naming the customer that has it.
 QString takenMessage(const Holder &holder);

@@ -43,11 +43,6 @@ const CustomerNode *firstContaining(const QList<CustomerNode> &nodes, const QStr
     return nullptr;
 }
 
-QString cleanName(const QString &name)
-{
-    return name.trimmed().left(255);
-}
-
 // Lines and prices reached by name alone belong to this customer only when no other has the name.
 bool nameIsOwn(const QSqlDatabase &db, const QVariant &name, int psid)
 {
@@ -124,7 +119,7 @@ std::optional<SearchHit> search(const QSqlDatabase &db, const QList<CustomerNode
 std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsid, Placement placement,
                           const NewCustomer &customer)
 {
-    const QString name = cleanName(customer.name);
+    const QString name = CustomerNames::cleaned(customer.name);
     if (name.isEmpty())
         return std::nullopt;
     TransactionGuard guard(db);
@@ -157,7 +152,7 @@ std::optional<int> create(const QSqlDatabase &db, std::optional<int> selectedPsi
 
 bool rename(const QSqlDatabase &db, int psid, const QString &newName)
 {
-    const QString name = cleanName(newName);
+    const QString name = CustomerNames::cleaned(newName);
     if (name.isEmpty())
         return false;
     TransactionGuard guard(db);

@@ -28,11 +28,6 @@ const ColumnPair columnPairs[] = {
 
 } // namespace
 
-QString ProductImport::failureMessage()
-{
-    return QStringLiteral("无效的数据文件,\n请检查EXCEL数据格式是否正确\n是否跟要求一致");
-}
-
 ProductImport::ProductImport(const QSqlDatabase &db, SheetTable table)
     : m_db(db), m_table(std::move(table))
 {
@@ -111,13 +106,4 @@ void ProductImport::importNext(int maxRows)
         ++m_added;
     }
     guard.commit();
-}
-
-void ProductImport::importAll(const std::function<void(int, int)> &progress)
-{
-    while (!atEnd()) {
-        importNext(500);
-        if (progress)
-            progress(done(), total());
-    }
 }

@@ -13,8 +13,6 @@
 class ProductImport : public SheetImport
 {
 public:
-    // The message every import failure shows (caption "错误提示").
-    static QString failureMessage();
     static QString successMessage() { return QStringLiteral("导入操作成功！"); }
 
     // Throws CoreError when a column the import needs is missing, and ImportRefused when a cell of
@@ -29,8 +27,6 @@ public:
     // Imports up to maxRows more rows in one transaction. On a value that does not convert the rows
     // before it are committed and CoreError is thrown.
     void importNext(int maxRows) override;
-    // The whole sheet at once; progress(done, total) after each slice.
-    void importAll(const std::function<void(int, int)> &progress = {});
 
 private:
     struct Mapping

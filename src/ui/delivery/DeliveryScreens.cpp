@@ -48,6 +48,19 @@ void install(MainWindow *window, AppContext *context)
         context->setCurrentCustomer(psid, name);
     });
 
+    // A pick in the chooser beside the customer name is a click on that customer in the tree.
+    QObject::connect(page, &EntryPage::customerChosen, panel, [panel, context](const QVariant &psid) {
+        panel->selectCustomer(psid);
+        emit context->customerSelected(psid);
+    });
+    // Customers changed on the customer list: the tree is built afresh, keeping the chosen customer.
+    QObject::connect(context, &AppContext::customersChanged, panel, [panel, showCustomer] {
+        const QVariant customer = panel->selectedPsid();
+        panel->rebuild();
+        panel->selectCustomer(customer);
+        showCustomer(panel->selectedPsid());
+    });
+
     QObject::connect(window, &MainWindow::startingUp, panel, [panel, page] {
         page->refreshNumber();
         panel->rebuild();

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 EntryHeaderForm::EntryHeaderForm(AppContext *context, QWidget *parent)
@@ -112,7 +113,19 @@ void EntryHeaderForm::buildNotePanel()
     const QSqlDatabase db = m_context->db();
     m_customerName = textBox(QStringLiteral("custname"));
     connect(m_customerName, &QLineEdit::editingFinished, this, &EntryHeaderForm::renameCustomer);
-    place(m_notePanel, QStringLiteral("客户名称"), m_customerName, 3);
+    // The customer chooser opens from the button beside the name.
+    auto *nameRow = new QWidget(this);
+    auto *nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->setSpacing(2);
+    nameLayout->addWidget(m_customerName, 1);
+    auto *chooser = new QToolButton(nameRow);
+    chooser->setObjectName(QStringLiteral("SpeedButton11"));
+    chooser->setText(QStringLiteral("…"));
+    chooser->setToolTip(QStringLiteral("客户查找"));
+    connect(chooser, &QToolButton::clicked, this, &EntryHeaderForm::customerChooserRequested);
+    nameLayout->addWidget(chooser);
+    place(m_notePanel, QStringLiteral("客户名称"), nameRow, 3);
     m_number = textBox(QStringLiteral("shdno"));
     place(m_notePanel, QStringLiteral("送货单号"), m_number);
 

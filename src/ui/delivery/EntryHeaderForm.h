@@ -51,6 +51,8 @@ signals:
     void customerRenamed(const QVariant &psid, const QString &name);
     // The price level the grid offers next to the special level, after it was shown or written.
     void priceLevelChanged(const QString &level);
+    // The button beside the customer name (SpeedButton11).
+    void customerChooserRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,14 +10,18 @@
 #include "ui/delivery/EntryBalanceLine.h"
 #include "ui/delivery/EntryHeaderForm.h"
 #include "ui/delivery/EntryNotePosting.h"
+#include "ui/delivery/EntryOrderImport.h"
 #include "ui/delivery/NotePrintFlow.h"
 #include "ui/delivery/QuickInputBar.h"
 #include "ui/delivery/WorkingLinesMenu.h"
 #include "ui/delivery/WorkingLinesModel.h"
+#include "ui/masterdata/PartyChooser.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,6 +37,11 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
     m_quickInput = new QuickInputBar(context, m_lines, priceLevel, this);
     m_posting = new EntryNotePosting(context, m_header, m_balance, this);
     m_printFlow = new NotePrintFlow(context, this);
+    m_orderProgress = new QProgressBar(this);
+    m_orderProgress->setObjectName(QStringLiteral("qdpgb"));
+    m_orderProgress->setMaximumWidth(160);
+    m_orderProgress->hide();
+    m_orderImport = new EntryOrderImport(context, m_orderProgress, this);
     buildLineGrid();
     m_gridMenu = new WorkingLinesMenu(context, m_grid, m_lines, priceLevel);
 
@@ -60,6 +69,8 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
     });
     connect(m_gridMenu, &WorkingLinesMenu::pickerRequested, this, &EntryPage::pickerRequested);
     connect(m_posting, &EntryNotePosting::posted, this, &EntryPage::afterPosting);
+    connect(m_orderImport, &EntryOrderImport::finished, this, &EntryPage::reloadLines);
+    connect(m_header, &EntryHeaderForm::customerChooserRequested, this, [this] { chooseCustomer(QCursor::pos()); });
 
     setDate(QDate::currentDate());
     applySettings();
@@ -89,7 +100,8 @@ QLayout *EntryPage::buildActionBar()
     connect(button(QStringLiteral("RzToolButton7"), QStringLiteral("保存")), &QPushButton::clicked, this,
             &EntryPage::saveWithoutPrinting);
     connect(button(QStringLiteral("BitBtn11"), QStringLiteral("导入客户订单")), &QPushButton::clicked, this,
-            &EntryPage::importRequested);
+            [this] { m_orderImport->chooseAndRun({customerName(), customerPsid()}); });
+    bar->addWidget(m_orderProgress);
     bar->addSpacing(16);
     bar->addWidget(m_quickInput);
     bar->addStretch(1);
@@ -160,6 +172,21 @@ void EntryPage::reloadLines()
     const QVariant psid = customerPsid();
     const QVariantMap row = psid.isNull() ? QVariantMap() : EntryHeader::read(m_context->db(), psid);
     m_lines->setCustomer(row.value(QStringLiteral("客户名称")).toString(), psid);
+}
+
+PartyChooser *EntryPage::customerChooser()
+{
+    if (!m_customerChooser)
+        m_customerChooser = new PartyChooser(m_context, PartyChooser::Kind::Customers, this);
+    return m_customerChooser;
+}
+
+void EntryPage::chooseCustomer(const QPoint &pointer)
+{
+    PartyChooser *chooser = customerChooser();
+    chooser->placeNear(pointer, 550);
+    if (chooser->exec() == QDialog::Accepted && chooser->chosenKey().isValid())
+        emit customerChosen(chooser->chosenKey());
 }
 
 void EntryPage::refreshNumber()

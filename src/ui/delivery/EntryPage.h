@@ -10,6 +10,9 @@ class DataGrid;
 class EntryBalanceLine;
 class EntryHeaderForm;
 class EntryNotePosting;
+class EntryOrderImport;
+class PartyChooser;
+class QProgressBar;
 class NotePrintFlow;
 class QuickInputBar;
 class WorkingLinesMenu;
@@ -33,6 +36,10 @@ public:
     DataGrid *grid() const { return m_grid; }
     QVariant customerPsid() const;
     QString customerName() const;
+    EntryOrderImport *orderImport() const { return m_orderImport; }
+    // "客户查找" beside the customer name, placed from the pointer; built on first use.
+    PartyChooser *customerChooser();
+    void chooseCustomer(const QPoint &pointer);
 
 public slots:
     void setCustomer(const QVariant &psid);
@@ -60,7 +67,8 @@ signals:
     void customerRenamed(const QVariant &psid, const QString &name);
     void notesChanged();
     void pickerRequested(const QString &kind); // "shd" (double click), "product", "order", "receipt"
-    void importRequested();
+    // A customer picked in the chooser beside the customer name: the tree selects it.
+    void customerChosen(const QVariant &psid);
 
 private:
     QLayout *buildActionBar();
@@ -82,4 +90,7 @@ private:
     QuickInputBar *m_quickInput;
     EntryNotePosting *m_posting;
     NotePrintFlow *m_printFlow;
+    QProgressBar *m_orderProgress;
+    EntryOrderImport *m_orderImport;
+    PartyChooser *m_customerChooser = nullptr;
 };

@@ -75,22 +75,7 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
               QStringLiteral("查找产品："));
     setUpColumns();
 
-    connect(addButton(QStringLiteral("zj"), QStringLiteral("增加&A")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("增加"));
-        appendRow();
-    });
-    connect(addButton(QStringLiteral("xg"), QStringLiteral("修改&E")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("修改"));
-        editCurrentRow();
-    });
-    connect(addButton(QStringLiteral("bc"), QStringLiteral("保存&S")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("保存"));
-        saveAll(true);
-    });
-    connect(addButton(QStringLiteral("qx"), QStringLiteral("取消&C")), &QPushButton::clicked, this, [this] {
-        logAction(QStringLiteral("取消"));
-        cancelAll();
-    });
+    addBatchButtons();
     connect(addButton(QStringLiteral("sc"), QStringLiteral("删除&D")), &QPushButton::clicked, this, [this] {
         deleteCurrentRow(QStringLiteral("您是否真的要删除这笔商品记录吗?"));
     });

@@ -4,13 +4,12 @@
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
 #include "core/io/SheetExport.h"
-#include "core/io/SheetFileReader.h"
-#include "core/io/SheetImport.h"
 #include "report/grid/GridPrintData.h"
 #include "ui/common/SpreadsheetLauncher.h"
 #include "ui/report/GridPrint.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/MessageBoxes.h"
+#include "ui/widgets/SheetImportRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,15 +24,8 @@
 #include <QSortFilterProxyModel>
 #include <QSqlTableModel>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int ImportSliceRows = 200;
-
-} // namespace
 
 ListPage::ListPage(AppContext *context, QWidget *parent)
     : QWidget(parent), m_context(context)
@@ -49,9 +41,8 @@ ListPage::ListPage(AppContext *context, QWidget *parent)
     m_progress->setObjectName(QStringLiteral("pgb"));
     m_progress->hide();
     m_grid = new DataGrid(this);
-    m_importTimer = new QTimer(this);
-    m_importTimer->setInterval(0);
-    connect(m_importTimer, &QTimer::timeout, this, &ListPage::importSlice);
+    m_importRun = new SheetImportRun(m_progress, this);
+    connect(m_importRun, &SheetImportRun::finished, this, &ListPage::finishImport);
 
     m_chooseImportFile = [this] { return QString(); };
     m_chooseExportFile = [this](const QString &suggested) {
@@ -59,10 +50,7 @@ ListPage::ListPage(AppContext *context, QWidget *parent)
     };
 }
 
-ListPage::~ListPage()
-{
-    m_importTimer->stop();
-}
+ListPage::~ListPage() = default;
 
 void ListPage::setUpList(QSqlTableModel *model, const QString &gridName, const QString &logPrefix,
                          const QString &layoutSection, const QString &searchLabel)
@@ -121,6 +109,27 @@ void ListPage::addToolbarStretch()
     m_toolbar->addStretch();
 }
 
+void ListPage::addBatchButtons()
+{
+    connect(addButton(QStringLiteral("zj"), QStringLiteral("增加&A")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("增加"));
+        appendRow();
+    });
+    connect(addButton(QStringLiteral("xg"), QStringLiteral("修改&E")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("修改"));
+        editCurrentRow();
+    });
+    connect(addButton(QStringLiteral("bc"), QStringLiteral("保存&S")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("保存"));
+        if (saveAll(true))
+            saved();
+    });
+    connect(addButton(QStringLiteral("qx"), QStringLiteral("取消&C")), &QPushButton::clicked, this, [this] {
+        logAction(QStringLiteral("取消"));
+        cancelAll();
+    });
+}
+
 void ListPage::logAction(const QString &action) const
 {
     m_context->log(m_logPrefix + QLatin1Char('-') + action);
@@ -133,7 +142,7 @@ QString ListPage::layoutFile() const
 
 bool ListPage::isImporting() const
 {
-    return m_reader || m_import;
+    return m_importRun->isRunning();
 }
 
 void ListPage::appendRow()
@@ -265,67 +274,14 @@ void ListPage::runImportFile(const QString &path, ImportFactory factory, const Q
 {
     if (isImporting())
         return;
-    m_importFactory = std::move(factory);
     m_successText = successText;
     m_failureText = failureText;
     setBusy(true);
-    m_progress->setRange(0, 0); // reading: busy until the row count is known
-    m_progress->show();
-    m_reader = new SheetFileReader(this);
-    connect(m_reader, &SheetFileReader::rowsRead, this, [this](int rows, int total) {
-        m_progress->setRange(0, total);
-        m_progress->setValue(rows);
-    });
-    connect(m_reader, &SheetFileReader::finished, this, [this](bool ok) {
-        SheetFileReader *reader = m_reader;
-        m_reader = nullptr;
-        reader->deleteLater();
-        if (!ok) {
-            finishImport(false, reader->error().userMessage());
-            return;
-        }
-        try {
-            m_import = m_importFactory(reader->takeTable());
-        } catch (const ImportRefused &e) {
-            finishImport(false, e.userMessage(), e.userMessage()); // the user must learn which cells to mend
-            return;
-        } catch (const CoreError &e) {
-            finishImport(false, e.userMessage());
-            return;
-        }
-        m_progress->setRange(0, std::max(1, m_import->total()));
-        m_progress->setValue(0);
-        m_importTimer->start();
-    });
-    m_reader->start(path, SheetFileReader::sheetNameForFile(path));
-}
-
-void ListPage::importSlice()
-{
-    if (!m_import) {
-        m_importTimer->stop();
-        return;
-    }
-    try {
-        m_import->importNext(ImportSliceRows);
-    } catch (const ImportRefused &e) {
-        finishImport(false, e.userMessage(), e.userMessage());
-        return;
-    } catch (const CoreError &e) {
-        finishImport(false, e.userMessage());
-        return;
-    }
-    m_progress->setValue(m_import->done());
-    if (m_import->atEnd())
-        finishImport(true);
+    m_importRun->start(path, std::move(factory));
 }
 
 void ListPage::finishImport(bool ok, const QString &detail, const QString &shownDetail)
 {
-    m_importTimer->stop();
-    m_import.reset();
-    m_progress->hide();
-    m_progress->reset();
     setBusy(false);
     if (ok) {
         MessageBoxes::information(this, m_successText, QStringLiteral("操作提示"));

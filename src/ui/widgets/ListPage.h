@@ -15,10 +15,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSqlTableModel;
-class QTimer;
 class QToolButton;
-class SheetFileReader;
 class SheetImport;
+class SheetImportRun;
 class SheetTable;
 struct GridPrintData;
 struct SheetExportLayout;
@@ -57,6 +56,10 @@ protected:
     QPushButton *addButton(const QString &objectName, const QString &caption);
     QToolButton *addPrintButton(const QString &objectName);
     void addToolbarStretch();
+    // "增加&A", "修改&E", "保存&S", "取消&C" (zj, xg, bc, qx), each writing its work-log line.
+    void addBatchButtons();
+    // After "保存&S" wrote everything.
+    virtual void saved() {}
     void logAction(const QString &action) const;
     QString layoutFile() const;
 
@@ -87,7 +90,6 @@ private:
     void setBusy(bool busy);
     // shownDetail goes below the failure text in the message; detail only to the log.
     void finishImport(bool ok, const QString &detail = {}, const QString &shownDetail = {});
-    void importSlice();
 
     DataGrid *m_grid = nullptr;
     QLineEdit *m_search = nullptr;
@@ -101,10 +103,7 @@ private:
     std::function<QString(const QString &)> m_chooseExportFile;
     QString m_lastExportPath;
 
-    QPointer<SheetFileReader> m_reader;
-    std::unique_ptr<SheetImport> m_import;
-    QTimer *m_importTimer = nullptr;
-    ImportFactory m_importFactory;
+    SheetImportRun *m_importRun = nullptr;
     QString m_successText;
     QString m_failureText;
 };

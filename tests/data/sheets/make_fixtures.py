@@ -108,6 +108,48 @@ books = {
     ],
 }
 
+CUST_HEAD = ['客户编号', '客户名称', '送货地址', '联系人', '联系电话', '手机', '传真', 'QQ', '网址', 'EMAIL', '备注']
+SUPPLIER_HEAD = ['编号', '名称', '地址', '联系人', '电话', '手机', '传真', 'EMAIL', 'QQ', '网址', '备注']
+ORDER_HEAD = ['名称', '单位', '客户名称', '数量', '备注']
+
+def without(head, rows, column):
+    i = head.index(column)
+    return [r[:i] + r[i + 1:] for r in [head] + rows]
+
+CUSTOMERS = [
+    ['K001', ' 华南五金 ', '广州', '李四', '020-1234', 13800138000, None, 12345678, None, None, '已有的客户'],
+    ['K002', "王's 五金", "O'Brien 路 1 号", '王五', None, None, None, None, None, None, "'); DELETE FROM cust; --"],
+    ['K003', '鑫源学校', '佛山', None, None, 13900139000, None, None, 'www.example.cn', 'a@b.cn', None],
+    ['K004', '鑫源学校', '同一张表里重名', None, None, None, None, None, None, None, None],
+    ['K005', None, '没有名称', None, None, None, None, None, None, None, None],
+    [6, '红星超市', '深圳', None, None, None, None, None, None, None, None],
+]
+SUPPLIERS = [
+    ['G001', '改了名的供应商', '上海', None, None, None, None, None, None, None, '编号已有'],
+    ["G'02", "王's 五金", '广州', '王五', '020-5678', None, None, None, None, None, None],
+    ['G003', '鑫源纸业', '东莞', None, None, 13700137000, None, 'z@y.cn', None, None, None],
+    [4, '数字编号', None, None, None, None, None, None, None, None, None],
+]
+ORDER = [
+    ['螺丝', '盒', '华南五金', 10, None],
+    ['螺母', '盒', '华南五金', 4, '只有别的客户有这个产品'],
+    [' 垫片 ', '个', '华南五金', 0, '数量为 0'],
+    ['钉子', '斤', '华南五金', 3, '没有这个产品'],
+    ['螺丝', '个', '华南五金', 2, '单位不对'],
+    ['垫片', '个', '华南五金', 2.5, None],
+]
+books.update({
+    '客户': [('说明', [['这张表不是导入的表']]), ('客户', [CUST_HEAD] + CUSTOMERS)],
+    '客户错表名': [('Sheet1', [CUST_HEAD] + CUSTOMERS)],
+    '客户缺列': [('客户缺列', without(CUST_HEAD, CUSTOMERS, 'EMAIL'))],
+    '供应商': [('供应商', [SUPPLIER_HEAD] + SUPPLIERS)],
+    '供应商错表名': [('Sheet1', [SUPPLIER_HEAD] + SUPPLIERS)],
+    '供应商缺列': [('供应商缺列', without(SUPPLIER_HEAD, SUPPLIERS, '网址'))],
+    '订单0506': [('订单0506', [ORDER_HEAD] + ORDER)],
+    '订单错表名': [('Sheet1', [ORDER_HEAD] + ORDER)],
+    '订单缺列': [('订单缺列', without(ORDER_HEAD, ORDER, '数量'))],
+})
+
 # A profile of its own that recalculates every formula on load, so the stored results are Calc's.
 PROFILE_SETTINGS = '''<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema"
