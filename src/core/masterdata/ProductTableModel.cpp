@@ -32,17 +32,18 @@ void ProductTableModel::setSearchText(const QString &text)
     m_searchText = text;
     const QSqlDatabase db = database();
     Sql::exec(db, QStringLiteral("DELETE FROM product_search"));
-    if (text.isEmpty()) {
-        setFilter({});
-        setSort(fieldIndex(QStringLiteral("商品编号")), Qt::AscendingOrder);
-    } else {
+    if (!text.isEmpty()) {
         // The text is not trimmed: "%" + text + "%" as typed.
         const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
         Sql::exec(db, QStringLiteral("INSERT INTO product_search (pattern, initials) VALUES (:p, :i)"),
                   {{":p", pattern}, {":i", ReadingInitials::canContain(text) ? QVariant(pattern) : QVariant()}});
-        setFilter(searchFilter);
-        setSort(fieldIndex(QStringLiteral("编号")), Qt::AscendingOrder);
     }
+    setSort(fieldIndex(text.isEmpty() ? QStringLiteral("商品编号") : QStringLiteral("编号")), Qt::AscendingOrder);
+    // setFilter reads the list again at once; the filter only changes between searching and not
+    // searching (the pattern is in the search table), so a keystroke reads the list once, in select().
+    const QString filter = text.isEmpty() ? QString() : searchFilter;
+    if (filter != this->filter())
+        setFilter(filter);
 }
 
 bool ProductTableModel::reload()
