@@ -9,6 +9,7 @@
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
+#include "ui/orders/OrderScreens.h"
 #include "ui/masterdata/ProductScreens.h"
 #include "ui/report/ReportScreens.h"
 
@@ -99,7 +100,8 @@ int main(int argc, char *argv[])
         // The label page is a file beside the program; a fresh install starts with ours.
         ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);
-        DeliveryScreens::install(&window, &context);
+        EntryPage *entryPage = DeliveryScreens::install(&window, &context);
+        OrderScreens::install(&window, &context, entryPage);
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
         ReportScreens::install(&window, &context);

@@ -33,6 +33,9 @@ public:
     DataGrid *grid() const { return m_grid; }
     QVariant customerPsid() const;
     QString customerName() const;
+    // The customer's price level (khjg) and the line the grid stands on (null: none).
+    QString priceLevel() const;
+    QVariant currentLineId() const;
 
 public slots:
     void setCustomer(const QVariant &psid);
