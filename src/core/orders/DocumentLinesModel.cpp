@@ -84,7 +84,7 @@ int DocumentLinesModel::rowOfLine(const QVariant &id) const
 Qt::ItemFlags DocumentLinesModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QSqlTableModel::flags(index);
-    if (m_readOnly)
+    if (m_readOnly || m_readOnlyColumns.contains(record().fieldName(index.column())))
         f &= ~Qt::ItemIsEditable;
     return f;
 }

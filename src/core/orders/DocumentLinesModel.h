@@ -19,6 +19,8 @@ public:
     QString number() const { return m_number; }
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Columns the clerk never types (送货数量, 剩余数量: posting keeps them).
+    void setReadOnlyColumns(const QStringList &columns) { m_readOnlyColumns = columns; }
     bool isReadOnly() const { return m_readOnly; }
 
     // "增加": a pending line of the document; returns its row.
@@ -46,5 +48,6 @@ private:
     DocumentTables m_tables;
     QString m_number;
     bool m_readOnly = false;
+    QStringList m_readOnlyColumns;
     int m_owner = 0; // this model's row in the connection's table of shown numbers
 };

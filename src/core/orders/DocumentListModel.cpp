@@ -44,19 +44,6 @@ QVariant DocumentListModel::value(int row, const QString &column) const
     return record(row).value(column);
 }
 
-int DocumentListModel::rowOfNumber(const QString &number)
-{
-    const int column = record().indexOf(QStringLiteral("订单号"));
-    for (int row = 0;; ++row) {
-        while (row >= rowCount() && canFetchMore())
-            fetchMore();
-        if (row >= rowCount())
-            return -1;
-        if (index(row, column).data().toString() == number)
-            return row;
-    }
-}
-
 bool DocumentListModel::isApproved(int row) const
 {
     return value(row, QStringLiteral("状态")).toString() == DocumentStatus::approved;

@@ -19,9 +19,8 @@ public:
     QString searchText() const { return m_search; }
     void reload();
 
-    // The row's value of a column, and the row of a number (-1: not among the rows fetched so far).
+    // The row's value of a column.
     QVariant value(int row, const QString &column) const;
-    int rowOfNumber(const QString &number);
     bool isApproved(int row) const;
 
 private:

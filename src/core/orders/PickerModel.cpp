@@ -27,18 +27,6 @@ qint64 PickerModel::key(int row) const
     return QSqlQueryModel::data(index(row, 0)).toLongLong();
 }
 
-int PickerModel::rowOfKey(qint64 wanted)
-{
-    for (int row = 0;; ++row) {
-        while (row >= rowCount() && canFetchMore())
-            fetchMore();
-        if (row >= rowCount())
-            return -1;
-        if (key(row) == wanted)
-            return row;
-    }
-}
-
 QVariant PickerModel::value(int row, const QString &column) const
 {
     const int c = record().indexOf(column);

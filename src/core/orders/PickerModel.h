@@ -21,7 +21,6 @@ public:
     void setStatement(const std::optional<BoundSql> &statement);
 
     qint64 key(int row) const;
-    int rowOfKey(qint64 key);
     QVariant value(int row, const QString &column) const;
 
     bool isTicked(qint64 key) const { return m_ticks.contains(key); }

@@ -218,6 +218,7 @@ void DocumentPage::buildLineGrid()
     m_lineGrid->setSortingEnabled(false);
     m_lineGrid->setEnterMovesToNextCell(true);
     m_lines->setNumber(QString());
+    m_lines->setReadOnlyColumns(m_setup.readOnlyLineColumns);
     m_lineGrid->setSourceModel(m_lines);
     m_lineGrid->showOnlyColumns(m_setup.tables->lineFields);
     for (const QString &hidden : std::as_const(m_setup.hiddenLineColumns))

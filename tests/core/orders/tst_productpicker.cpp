@@ -26,6 +26,25 @@ class TestProductPicker : public QObject
 private:
     std::unique_ptr<TempDatabase> m_db;
     int m_psid = 0;
+
+    // A second document type on its own table pair, as goods receipts will be described.
+    static const DocumentTables &receipts()
+    {
+        static const DocumentTables tables = [] {
+            DocumentTables t = DocumentTables::salesOrders();
+            t.headerTable = QStringLiteral("cginM");
+            t.lineTable = QStringLiteral("cginD");
+            t.partyCode = QStringLiteral("供应商编号");
+            t.partyName = QStringLiteral("供应商名称");
+            t.headerDueDate = QStringLiteral("到货日期");
+            t.lineDate = QString();
+            t.lineFields = {QStringLiteral("产品编号"), QStringLiteral("产品名称"), QStringLiteral("规格"), QStringLiteral("颜色"),
+                            QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
+                            QStringLiteral("备注")};
+            return t;
+        }();
+        return tables;
+    }
     QSqlDatabase db() const { return m_db->db(); }
     static QString customer() { return QStringLiteral("华南五金"); }
 
@@ -45,9 +64,9 @@ private:
         ProductPicker::Target t;
         t.mode = mode;
         t.owner = WorkingLines::Owner(customer(), m_psid);
-        if (mode == ProductPicker::Mode::SalesOrder) {
+        if (mode == ProductPicker::Mode::SalesOrder || mode == ProductPicker::Mode::GoodsReceipt) {
             t.number = QStringLiteral("000001");
-            t.tables = &DocumentTables::salesOrders();
+            t.tables = mode == ProductPicker::Mode::SalesOrder ? &DocumentTables::salesOrders() : &receipts();
         }
         return t;
     }
@@ -132,6 +151,8 @@ private slots:
                                          << QList<double>{1.1, 3.3};
         QTest::newRow("sales order, level 3") << ProductPicker::Mode::SalesOrder << "售价3" << "xdd" << "产品编号" << "单价"
                                               << QList<double>{32, 33};
+        QTest::newRow("goods receipt, level 1") << ProductPicker::Mode::GoodsReceipt << "售价1" << "cginD" << "产品编号" << "单价"
+                                                << QList<double>{1, 3};
     }
     void copyIntoEachTarget()
     {
@@ -146,6 +167,7 @@ private slots:
         WorkingLines::appendBlank(db(), customer(), m_psid);
         WorkingLines::appendBlank(db(), QStringLiteral("别家"), QVariant());
         Sql::exec(db(), QStringLiteral("INSERT INTO xdd (订单号) VALUES ('000001'), ('000002')"));
+        Sql::exec(db(), QStringLiteral("INSERT INTO cginD (订单号) VALUES ('000001'), ('000002')"));
 
         QList<ProductPicker::Pick> ticked = picks({QStringLiteral("C3"), QStringLiteral("A1")});
         ticked[0].colour = QStringLiteral("红");
@@ -167,13 +189,14 @@ private slots:
         QCOMPARE(colours, (QStringList{"银", "红"}));
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 客户名称 = '别家'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM xdd WHERE 订单号 = '000002'")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM cginD WHERE 订单号 = '000002'")), 1);
         if (mode == ProductPicker::Mode::Entry) {
             QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 其它3 FROM cust_sp WHERE 商品编号 = 'A1'")).toDouble(),
                      level == u"特价" ? 0.3 : 0.5);
             QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT psid FROM cust_sp WHERE 商品编号 = 'A1'")).toInt(), m_psid);
         } else {
             // Copied order lines have no quantity yet.
-            QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT 数量 FROM xdd WHERE 产品编号 = 'A1'")).isNull());
+            QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT 数量 FROM %1 WHERE 产品编号 = 'A1'").arg(table)).isNull());
         }
     }
 

@@ -114,6 +114,11 @@ private slots:
         QCOMPARE(m_page->lines()->value(0, QStringLiteral("数量")).toDouble(), 5.0);
         QCOMPARE(m_page->lines()->value(0, QStringLiteral("金额")).toDouble(), 12.5);
         QCOMPARE(edit("xsp")->text(), QString());
+        // What posting keeps is not the clerk's to type.
+        QVERIFY(!(m_page->lines()->flags(m_page->lines()->index(0, m_page->lines()->fieldIndex(QStringLiteral("送货数量"))))
+                  & Qt::ItemIsEditable));
+        QVERIFY(m_page->lines()->flags(m_page->lines()->index(0, m_page->lines()->fieldIndex(QStringLiteral("数量"))))
+                & Qt::ItemIsEditable);
         // A discount typed in the grid takes the amount along; 保存 writes it and the order's amount.
         auto *lines = m_page->lines();
         QVERIFY(lines->setData(lines->index(0, lines->fieldIndex(QStringLiteral("折扣"))), 90));
