@@ -15,18 +15,6 @@ namespace QuickInput {
 
 namespace {
 
-double quantityOf(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 1.0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok)
-        throw CoreError(QStringLiteral("“%1”不是有效的数量。").arg(trimmed));
-    return value;
-}
-
 Match matchOf(const QSqlQuery &query)
 {
     Match match;
@@ -45,6 +33,18 @@ QVariant nullDouble()
 }
 
 } // namespace
+
+double quantityOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 1.0;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok)
+        throw CoreError(QStringLiteral("“%1”不是有效的数量。").arg(trimmed));
+    return value;
+}
 
 std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &text, const QString &levelName, int limit)
 {

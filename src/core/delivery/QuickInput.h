@@ -52,6 +52,9 @@ struct Request
     QString quantityText; // tempedit; empty means 1
 };
 
+// The quantity box (tempedit): empty means 1; CoreError for a text that is not a number.
+double quantityOf(const QString &text);
+
 enum class Outcome { Added, Increased, NotFound, Ambiguous };
 
 struct Result

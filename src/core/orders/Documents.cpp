@@ -20,18 +20,6 @@ std::optional<double> optionalNumber(const QVariant &value)
     return value.toDouble();
 }
 
-double quantityOf(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 1.0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok)
-        throw CoreError(QStringLiteral("“%1”不是有效的数量。").arg(trimmed));
-    return value;
-}
-
 } // namespace
 
 // Table and column names below come from the fixed document descriptions, never from typed text.
@@ -200,7 +188,7 @@ std::optional<Documents::QuickResult> Documents::quickInput(const QString &numbe
 {
     if (const std::optional<QString> refused = refusal(number, Change::Lines))
         throw CoreError(*refused);
-    const double quantity = quantityOf(quantityText);
+    const double quantity = QuickInput::quantityOf(quantityText);
     const QString price = PriceLevels::priceColumn(1);
     const QString cost = PriceLevels::costColumn(QString());
     std::optional<QuickInput::Match> match = QuickInput::exactMatch(m_db, text, price, cost);
