@@ -10,6 +10,7 @@
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
 #include "ui/masterdata/CustomerScreens.h"
+#include "ui/orders/OrderScreens.h"
 #include "ui/masterdata/ProductScreens.h"
 #include "ui/masterdata/SettingsScreens.h"
 #include "ui/report/ReportScreens.h"
@@ -101,7 +102,8 @@ int main(int argc, char *argv[])
         // The label page is a file beside the program; a fresh install starts with ours.
         ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);
-        DeliveryScreens::install(&window, &context);
+        EntryPage *entryPage = DeliveryScreens::install(&window, &context);
+        OrderScreens::install(&window, &context, entryPage);
         RegisterScreens::install(&window, &context);
         ProductScreens::install(&window, &context);
         SettingsScreens::install(&window, &context);

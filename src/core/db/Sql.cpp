@@ -21,6 +21,14 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
     return query;
 }
 
+QSqlQuery prepareForModel(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw CoreError(failure(query, sql));
+    return query;
+}
+
 void execPrepared(QSqlQuery &query)
 {
     if (!query.exec())

@@ -14,6 +14,8 @@ namespace Sql {
 using Binding = std::pair<const char *, QVariant>;
 
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql);
+// For a QSqlQueryModel, which moves back and forth in its rows: not forward-only.
+QSqlQuery prepareForModel(const QSqlDatabase &db, const QString &sql);
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values = {});
 void execPrepared(QSqlQuery &query);
 QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values = {});

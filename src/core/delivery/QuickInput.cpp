@@ -16,6 +16,25 @@ namespace QuickInput {
 
 namespace {
 
+Match matchOf(const QSqlQuery &query)
+{
+    Match match;
+    match.code = query.value(0).toString();
+    match.name = query.value(1).toString();
+    match.spec = query.value(2).toString();
+    match.unit = query.value(3).toString();
+    match.price = query.value(4);
+    match.cost = query.value(5);
+    return match;
+}
+
+QVariant nullDouble()
+{
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+} // namespace
+
 double quantityOf(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -28,10 +47,7 @@ double quantityOf(const QString &text)
     return value;
 }
 
-QVariant nullDouble()
-{
-    return QVariant(QMetaType(QMetaType::Double));
-}
+namespace {
 
 // Files made or upgraded by this version have it; the check reads the schema, not the table.
 bool hasShortIndex(const QSqlDatabase &db)
@@ -50,6 +66,12 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
     const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
     if (!level)
         return std::nullopt;
+    return findStatement(db, text, PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), limit);
+}
+
+BoundSql findStatement(const QSqlDatabase &db, const QString &text, const QString &priceColumn,
+                       const QString &costColumn, int limit)
+{
     BoundSql statement;
     // The index narrows the rows down; the LIKE test decides, so both ways find the same products.
     const QString phrase = ProductSearch::hasIndex(db) ? ProductSearch::matchPhrase(text) : QString();
@@ -79,8 +101,7 @@ std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &tex
     }
     // The column names come from the fixed level table and column list; the typed text is always bound.
     statement.sql = QStringLiteral("SELECT sp.商品编号, sp.名称, sp.规格型号, sp.单位, sp.%1, sp.%2 FROM %3 WHERE %4(%5)")
-                        .arg(PriceLevels::priceColumn(*level), PriceLevels::costColumn(levelName), from, narrowed,
-                             tests.join(QStringLiteral(" OR ")));
+                        .arg(priceColumn, costColumn, from, narrowed, tests.join(QStringLiteral(" OR ")));
     // In key order either way; on the short path the index itself hands the rows over in that order.
     statement.orderBy = shortPiece.isEmpty() ? QStringLiteral("sp.编号")
                                              : QStringLiteral("%1.rowid").arg(ScaleIndexes::shortProductSearch);
@@ -93,22 +114,35 @@ QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &le
     const std::optional<BoundSql> statement = findStatement(db, text, levelName, limit);
     if (!statement)
         return {};
-    QSqlQuery query = Sql::prepare(db, statement->fullText());
-    for (const auto &[name, value] : statement->values)
+    return find(db, *statement);
+}
+
+QList<Match> find(const QSqlDatabase &db, const BoundSql &statement)
+{
+    QSqlQuery query = Sql::prepare(db, statement.fullText());
+    for (const auto &[name, value] : statement.values)
         query.bindValue(name, value);
     Sql::execPrepared(query);
     QList<Match> matches;
-    while (query.next()) {
-        Match match;
-        match.code = query.value(0).toString();
-        match.name = query.value(1).toString();
-        match.spec = query.value(2).toString();
-        match.unit = query.value(3).toString();
-        match.price = query.value(4);
-        match.cost = query.value(5);
-        matches.append(match);
-    }
+    while (query.next())
+        matches.append(matchOf(query));
     return matches;
+}
+
+std::optional<Match> exactMatch(const QSqlDatabase &db, const QString &text, const QString &priceColumn,
+                                const QString &costColumn)
+{
+    // Code first, then barcode: each test uses its own index.
+    for (const QString &column : {QStringLiteral("商品编号"), QStringLiteral("条码")}) {
+        QSqlQuery query = Sql::exec(db,
+                                    QStringLiteral("SELECT 商品编号, 名称, 规格型号, 单位, %1, %2 FROM sp WHERE %3 = :t "
+                                                   "ORDER BY 编号 LIMIT 1")
+                                        .arg(priceColumn, costColumn, column),
+                                    {{":t", text}});
+        if (query.next())
+            return matchOf(query);
+    }
+    return std::nullopt;
 }
 
 Result add(const QSqlDatabase &db, const Request &request)

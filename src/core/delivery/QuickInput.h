@@ -33,6 +33,16 @@ QList<Match> find(const QSqlDatabase &db, const QString &text, const QString &le
 std::optional<BoundSql> findStatement(const QSqlDatabase &db, const QString &text, const QString &levelName,
                                       int limit = 2);
 
+// The same search with the price and cost columns named (a screen priced at a fixed level).
+BoundSql findStatement(const QSqlDatabase &db, const QString &text, const QString &priceColumn,
+                       const QString &costColumn, int limit);
+QList<Match> find(const QSqlDatabase &db, const BoundSql &statement);
+
+// The product whose code, or else whose barcode, is exactly text (first by 编号), so a scan or a
+// full code never takes a product that merely contains it.
+std::optional<Match> exactMatch(const QSqlDatabase &db, const QString &text, const QString &priceColumn,
+                                const QString &costColumn);
+
 struct Request
 {
     QString customerName;
@@ -41,6 +51,9 @@ struct Request
     QString text;         // sp
     QString quantityText; // tempedit; empty means 1
 };
+
+// The quantity box (tempedit): empty means 1; CoreError for a text that is not a number.
+double quantityOf(const QString &text);
 
 enum class Outcome { Added, Increased, NotFound, Ambiguous };
 

@@ -40,4 +40,11 @@ QString costColumn(const QString &levelName)
     return levelName == specialLevel ? QStringLiteral("特价进价") : QStringLiteral("进价");
 }
 
+QString ofCustomer(const QSqlDatabase &db, const QString &customerName)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT 客户价格 FROM cust WHERE 客户名称 = :kh ORDER BY psid LIMIT 1"),
+                       {{":kh", customerName}})
+        .toString();
+}
+
 } // namespace PriceLevels

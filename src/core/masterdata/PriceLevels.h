@@ -23,4 +23,7 @@ QString priceColumn(int level);
 // The cost column a line priced at levelName uses: 特价进价 for "特价", else 进价.
 QString costColumn(const QString &levelName);
 
+// The customer's level (cust.客户价格), by name; empty when there is no such customer.
+QString ofCustomer(const QSqlDatabase &db, const QString &customerName);
+
 } // namespace PriceLevels

@@ -7,7 +7,7 @@
 
 namespace DeliveryScreens {
 
-void install(MainWindow *window, AppContext *context)
+EntryPage *install(MainWindow *window, AppContext *context)
 {
     auto *page = new EntryPage(context);
     window->setEntryPage(page);
@@ -73,6 +73,7 @@ void install(MainWindow *window, AppContext *context)
         panel->selectCustomer(customer); // kept when the restored data still has it
         showCustomer(panel->selectedPsid());
     });
+    return page;
 }
 
 } // namespace DeliveryScreens

@@ -1,11 +1,13 @@
 #pragma once
 
 class AppContext;
+class EntryPage;
 class MainWindow;
 
 // Puts the delivery-note entry page and the customer tree into the main window.
 namespace DeliveryScreens {
 
-void install(MainWindow *window, AppContext *context);
+// Returns the entry page, for the screens that add to it (its pickers).
+EntryPage *install(MainWindow *window, AppContext *context);
 
 } // namespace DeliveryScreens

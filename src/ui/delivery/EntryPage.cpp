@@ -132,6 +132,16 @@ QString EntryPage::customerName() const
     return m_lines->customerName();
 }
 
+QString EntryPage::priceLevel() const
+{
+    return m_header->priceLevel();
+}
+
+QVariant EntryPage::currentLineId() const
+{
+    return m_lines->lineId(m_grid->currentSourceRow());
+}
+
 void EntryPage::setCustomer(const QVariant &psid)
 {
     // A payment typed for one customer must never land on another customer's note.

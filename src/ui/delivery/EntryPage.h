@@ -40,6 +40,9 @@ public:
     // "客户查找" beside the customer name, placed from the pointer; built on first use.
     PartyChooser *customerChooser();
     void chooseCustomer(const QPoint &pointer);
+    // The customer's price level (khjg) and the line the grid stands on (null: none).
+    QString priceLevel() const;
+    QVariant currentLineId() const;
 
 public slots:
     void setCustomer(const QVariant &psid);

@@ -6,7 +6,10 @@
 #include "core/delivery/NoteLinesModel.h"
 #include "core/masterdata/CustomerNames.h"
 #include "core/masterdata/LookupLists.h"
+#include "core/masterdata/PriceLevels.h"
+#include "ui/orders/ProductPickerDialog.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/PickButtonDelegate.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -109,6 +113,16 @@ ShdxgForm::ShdxgForm(AppContext *context, qint64 psid, QWidget *parent)
     m_lineGrid->setFooterSum(QStringLiteral("数量"));
     m_lineGrid->setFooterSum(QStringLiteral("金额"));
 
+    auto *pickCell = new PickButtonDelegate(m_lineGrid->view());
+    m_lineGrid->view()->setItemDelegateForColumn(m_lineGrid->column(QStringLiteral("商品编号")), pickCell);
+    connect(pickCell, &PickButtonDelegate::pickRequested, this, &ShdxgForm::pickProduct);
+    m_picker = new ProductPickerDialog(context, this);
+    connect(m_picker, &ProductPickerDialog::lineChosen, this, [this](const QVariantMap &values) { fillLine(m_pickRow, values); });
+    connect(m_picker, &ProductPickerDialog::linesPicked, this, [this](const QList<QVariantMap> &lines) {
+        for (const QVariantMap &values : lines)
+            fillLine(m_lines->appendLine(Amendment(m_context->db()).newLine(m_notePsid)), values);
+    });
+
     auto *menu = new QMenu(this);
     menu->addAction(QStringLiteral("增加"), this, &ShdxgForm::addLine);
     menu->addAction(QStringLiteral("修改"), this, &ShdxgForm::editLine);
@@ -153,6 +167,9 @@ void ShdxgForm::loadNote()
             it.value()->setCurrentText(header.value(it.key()).toString());
         m_customerChoice->setCurrentText(header.value(QStringLiteral("客户名称")).toString());
         m_lines->load(header.value(QStringLiteral("送货单号")).toString());
+        m_priceLevel = header.value(QStringLiteral("客户价格")).toString();
+        if (m_priceLevel.isEmpty())
+            m_priceLevel = PriceLevels::ofCustomer(m_context->db(), header.value(QStringLiteral("客户名称")).toString());
     }
     m_datePicker->setDate(QDate::currentDate());
     m_loading = false;
@@ -253,4 +270,28 @@ void ShdxgForm::deleteLine()
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());
     }
+}
+
+void ShdxgForm::pickProduct(const QModelIndex &cell)
+{
+    if (refused(int(Amendment::Action::EditLine)))
+        return;
+    m_pickRow = m_lineGrid->proxy()->mapToSource(cell).row();
+    ProductPicker::Target target;
+    target.mode = ProductPicker::Mode::Amendment;
+    m_picker->open(target, m_priceLevel);
+    m_picker->exec();
+}
+
+void ShdxgForm::fillLine(int row, const QVariantMap &values)
+{
+    if (row < 0 || row >= m_lines->rowCount())
+        return;
+    // The price goes last, so the amount follows it.
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() != QStringLiteral("售价") && m_lines->column(it.key()) >= 0)
+            m_lines->setData(m_lines->index(row, m_lines->column(it.key())), it.value());
+    }
+    if (m_lines->column(QStringLiteral("售价")) >= 0)
+        m_lines->setData(m_lines->index(row, m_lines->column(QStringLiteral("售价"))), values.value(QStringLiteral("售价")));
 }

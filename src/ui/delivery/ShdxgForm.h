@@ -7,6 +7,7 @@
 class AppContext;
 class DataGrid;
 class NoteLinesModel;
+class ProductPickerDialog;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -21,6 +22,8 @@ public:
     ShdxgForm(AppContext *context, qint64 psid, QWidget *parent = nullptr);
 
     void startEditing();
+    ProductPickerDialog *picker() const { return m_picker; }
+    DataGrid *lineGrid() const { return m_lineGrid; }
     bool save();
 
 private:
@@ -32,6 +35,9 @@ private:
     void editLine();
     void deleteLine();
     bool refused(int action);
+    // The pick button of the first line column: the product picker in its amendment mode.
+    void pickProduct(const QModelIndex &cell);
+    void fillLine(int row, const QVariantMap &values);
 
     AppContext *m_context;
     qint64 m_notePsid;
@@ -44,4 +50,7 @@ private:
     QHash<QString, QComboBox *> m_choiceBoxes;  // header column → its look-up box
     QVariantMap m_pendingHeader;                // header edits written by 保存
     bool m_loading = false;
+    ProductPickerDialog *m_picker = nullptr;
+    QString m_priceLevel;                       // the note's 客户价格
+    int m_pickRow = -1;                         // the line the picker fills
 };

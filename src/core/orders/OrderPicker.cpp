@@ -1,0 +1,120 @@
+#include "core/orders/OrderPicker.h"
+
+#include "core/common/CoreError.h"
+#include "core/common/Rounding.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
+#include "core/delivery/LineArithmetic.h"
+#include "core/delivery/QuickInput.h"
+#include "core/masterdata/PriceLevels.h"
+
+#include <QSet>
+
+namespace OrderPicker {
+
+namespace {
+const QString openLine = QStringLiteral("COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) > 0");
+}
+
+BoundSql ordersStatement(const QString &customerName, const QString &search)
+{
+    BoundSql statement;
+    statement.sql = QStringLiteral("SELECT h.* FROM xdm h WHERE h.客户名称 = :kh "
+                                   "AND EXISTS (SELECT 1 FROM xdd l WHERE l.订单号 = h.订单号 AND %1)")
+                        .arg(openLine);
+    statement.bind(QStringLiteral(":kh"), customerName);
+    if (!search.isEmpty()) {
+        statement.sql += QStringLiteral(" AND h.订单号 LIKE :bh");
+        statement.bind(QStringLiteral(":bh"), u'%' + search + u'%');
+    }
+    statement.orderBy = QStringLiteral("h.订单号, h.ID");
+    return statement;
+}
+
+BoundSql linesStatement(const QString &orderNumber)
+{
+    BoundSql statement;
+    statement.sql = QStringLiteral("SELECT ID, 0 AS 选择, 产品编号, 产品名称, 规格, 颜色, 单位, 数量, 送货数量, 剩余数量, 备注, "
+                                   "项次, 产品料号 FROM xdd WHERE 订单号 = :ddh");
+    statement.bind(QStringLiteral(":ddh"), orderNumber);
+    statement.orderBy = QStringLiteral("ID");
+    return statement;
+}
+
+QList<qint64> linesOf(const QSqlDatabase &db, const QString &orderNumber)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT ID FROM xdd WHERE 订单号 = :ddh ORDER BY ID"), {{":ddh", orderNumber}});
+    QList<qint64> keys;
+    while (query.next())
+        keys.append(query.value(0).toLongLong());
+    return keys;
+}
+
+int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString &levelName, const QString &orderNumber,
+         const QList<qint64> &tickedLines)
+{
+    if (levelName.isEmpty())
+        throw CoreError(QuickInput::priceLevelMissing);
+    const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), levelName);
+    if (!level)
+        return 0;
+    const QString price = PriceLevels::priceColumn(*level);
+    const QString cost = PriceLevels::costColumn(levelName);
+
+    TransactionGuard guard(db);
+    QSqlQuery remove = Sql::prepare(db, QStringLiteral("DELETE FROM cust_sp WHERE %1 AND 名称 IS NULL AND 规格型号 IS NULL")
+                                            .arg(WorkingLines::ownerCondition(owner)));
+    WorkingLines::bindOwner(remove, owner);
+    Sql::execPrepared(remove);
+
+    // Price and cost columns come from the fixed level table.
+    QSqlQuery line = Sql::prepare(
+        db, QStringLiteral("SELECT l.订单号, l.产品编号, l.产品名称, l.规格, l.颜色, l.项次, l.产品料号, l.单位, l.备注, "
+                           "COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) AS 剩余, l.数量 AS 订单数量, "
+                           "COALESCE(p.%1, l.单价) AS 售价, p.%2 AS 进价 "
+                           "FROM xdd l LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = l.产品编号) "
+                           "WHERE l.ID = :id AND l.订单号 = :ddh AND %3")
+                .arg(price, cost, openLine));
+    QSqlQuery insert = Sql::prepare(
+        db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 订单号, 商品编号, 名称, 规格型号, 颜色, 类别, 产地, 单位, 数量, "
+                           "售价, 其它3, 金额, 备注, 面积) VALUES (:psid, :kmc, :ddh, :bh, :mc, :gg, :ys, :lb, :cd, :dw, :sl, "
+                           ":sj, :cost, :je, :bz, :mj)"));
+    QList<qint64> ordered = tickedLines;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    int added = 0;
+    for (const qint64 id : std::as_const(ordered)) {
+        line.bindValue(QStringLiteral(":id"), id);
+        line.bindValue(QStringLiteral(":ddh"), orderNumber);
+        Sql::execPrepared(line);
+        if (!line.next())
+            continue; // another order's tick, or nothing left to deliver
+        const QVariantMap row = Sql::rowMap(line);
+        const double quantity = row.value(QStringLiteral("剩余")).toDouble();
+        const QVariant unitPrice = row.value(QStringLiteral("售价"));
+        const double amount = round2(LineArithmetic::exactAmount(
+            unitPrice.isNull() ? std::nullopt : std::optional<double>(unitPrice.toDouble()), quantity, std::nullopt));
+        insert.bindValue(QStringLiteral(":psid"), owner.psid);
+        insert.bindValue(QStringLiteral(":kmc"), owner.name);
+        insert.bindValue(QStringLiteral(":ddh"), row.value(QStringLiteral("订单号")));
+        insert.bindValue(QStringLiteral(":bh"), row.value(QStringLiteral("产品编号")));
+        insert.bindValue(QStringLiteral(":mc"), row.value(QStringLiteral("产品名称")));
+        insert.bindValue(QStringLiteral(":gg"), row.value(QStringLiteral("规格")));
+        insert.bindValue(QStringLiteral(":ys"), row.value(QStringLiteral("颜色")));
+        insert.bindValue(QStringLiteral(":lb"), row.value(QStringLiteral("项次")));
+        insert.bindValue(QStringLiteral(":cd"), row.value(QStringLiteral("产品料号")));
+        insert.bindValue(QStringLiteral(":dw"), row.value(QStringLiteral("单位")));
+        insert.bindValue(QStringLiteral(":sl"), quantity);
+        insert.bindValue(QStringLiteral(":sj"), unitPrice);
+        insert.bindValue(QStringLiteral(":cost"), row.value(QStringLiteral("进价")));
+        insert.bindValue(QStringLiteral(":je"), amount);
+        insert.bindValue(QStringLiteral(":bz"), row.value(QStringLiteral("备注")));
+        insert.bindValue(QStringLiteral(":mj"), row.value(QStringLiteral("订单数量")));
+        Sql::execPrepared(insert);
+        ++added;
+    }
+    guard.commit();
+    return added;
+}
+
+} // namespace OrderPicker
