@@ -7,6 +7,9 @@ namespace OlderVersions {
 
 void dropScaleIndexes(const QSqlDatabase &db)
 {
+    // Added after them: what version 4 lacks.
+    for (const char *index : {"ix_cust_code", "ix_gys_code"})
+        Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index)));
     for (const char *trigger : {"shd_customer_totals_insert", "shd_customer_totals_delete", "shd_customer_totals_update",
                                 "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update",
                                 "shd_short_search_insert", "shd_short_search_delete", "shd_short_search_update"})

@@ -2,6 +2,7 @@
 
 #include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
+#include "core/db/PartyListSchema.h"
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -82,6 +83,8 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         {{}, buildSearchIndexes},
         // 4: register indexes in list order, per-customer note totals, short-piece search indexes.
         {{}, ScaleIndexes::add},
+        // 5: the customer and supplier lists read in code order along an index.
+        {PartyListSchema::statements()},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)

@@ -150,7 +150,13 @@ Result add(const QSqlDatabase &db, const Request &request)
     if (request.levelName.isEmpty())
         throw CoreError(priceLevelMissing);
     const double quantity = quantityOf(request.quantityText);
-    const QList<Match> matches = find(db, request.text, request.levelName, 2);
+    // A whole code or barcode is the product meant, even where it is also part of longer codes;
+    // otherwise the one product containing the text.
+    const std::optional<int> level = PriceLevels::levelOf(PriceLevels::names(db), request.levelName);
+    const std::optional<Match> exact =
+        level ? exactMatch(db, request.text, PriceLevels::priceColumn(*level), PriceLevels::costColumn(request.levelName))
+              : std::nullopt;
+    const QList<Match> matches = exact ? QList<Match>{*exact} : find(db, request.text, request.levelName, 2);
     Result result;
     if (matches.isEmpty())
         return result;

@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 商品编号 FROM cust_sp")).toString(), code);
     }
 
+    // A code typed whole takes that product, though longer codes contain it; a part of both still asks.
+    void wholeCodeBeatsLongerCodes()
+    {
+        const QSqlDatabase db = m_db->db();
+        addProduct(db, {QStringLiteral("A0010"), QStringLiteral("苹果干"), 1, 1, 1, 1, none, QString(), QStringLiteral("pgg"), QString()});
+        const auto typed = [&db, this](const QString &text) {
+            return QuickInput::add(db, {QStringLiteral("华南五金"), m_psid, QStringLiteral("售价1"), text, QString()}).outcome;
+        };
+        QCOMPARE(typed(QStringLiteral("A001")), QuickInput::Outcome::Added);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 商品编号 FROM cust_sp")).toString(), QStringLiteral("A001"));
+        QCOMPARE(typed(QStringLiteral("A00")), QuickInput::Outcome::Ambiguous);
+    }
+
     void searchFollowsProductEdits()
     {
         const QSqlDatabase db = m_db->db();
