@@ -25,8 +25,10 @@ QString contains(const QString &text)
     return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
-// The customer condition lines and totals share.
-void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter &filter, const QSqlDatabase &db)
+// The customer condition lines and totals share. byDate: the caller reads notes through the date
+// index, so the names must not take the index over.
+void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter &filter, const QSqlDatabase &db,
+                 bool byDate = false)
 {
     if (filter.customer.isEmpty())
         return;
@@ -35,13 +37,29 @@ void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter 
         statement.bind(QStringLiteral(":skh"), filter.customer);
     } else if (ScaleIndexes::hasCustomerTotals(db)) {
         // Testing the names in use instead of every note lets the index fetch the matching names' notes.
-        parts << QStringLiteral("shd.客户名称 IN (SELECT 客户名称 FROM %1 WHERE 客户名称 LIKE :skh)")
-                     .arg(ScaleIndexes::customerTotals);
+        parts << QStringLiteral("%1shd.客户名称 IN (SELECT 客户名称 FROM %2 WHERE 客户名称 LIKE :skh)")
+                     .arg(byDate ? QStringLiteral("+") : QString(), ScaleIndexes::customerTotals);
         statement.bind(QStringLiteral(":skh"), contains(filter.customer));
     } else {
         parts << QStringLiteral("shd.客户名称 LIKE :skh");
         statement.bind(QStringLiteral(":skh"), contains(filter.customer));
     }
+}
+
+// A typed name may match thousands of customers: then the notes of the period are fewer than the
+// notes of those customers, and the date index is the shorter way.
+bool periodIsNarrower(const QSqlDatabase &db, const QString &customer, const BoundSql &dates)
+{
+    const qint64 customerNotes =
+        Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(单数), 0) FROM %1 WHERE 客户名称 LIKE :skh").arg(ScaleIndexes::customerTotals),
+                    {{":skh", contains(customer)}})
+            .toLongLong();
+    BoundSql count = dates;
+    count.sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM shd WHERE %1 LIMIT %2) AS period")
+                    .arg(dates.sql)
+                    .arg(customerNotes + 1);
+    QSqlQuery query = RegisterQuery::run(db, count);
+    return query.next() && query.value(0).toLongLong() <= customerNotes;
 }
 
 void addDates(BoundSql &statement, QStringList &parts, const QString &from, const QString &to)
@@ -78,7 +96,13 @@ BoundSql lines(const StatementFilter &filter, const QSqlDatabase &db)
     BoundSql statement;
     QStringList parts{notVoid};
     addDates(statement, parts, filter.from, filter.to);
-    addCustomer(statement, parts, filter, db);
+    bool byDate = false;
+    if (parts.size() > 1 && !filter.customer.isEmpty() && !filter.customerPicked && ScaleIndexes::hasCustomerTotals(db)) {
+        BoundSql period = statement;
+        period.sql = QString(parts.last()).replace(QStringLiteral("shd."), QString());
+        byDate = periodIsNarrower(db, filter.customer, period);
+    }
+    addCustomer(statement, parts, filter, db, byDate);
     if (!filter.product.isEmpty()) {
         parts << QStringLiteral("shdsp.名称 LIKE :shp");
         statement.bind(QStringLiteral(":shp"), filter.product);
@@ -101,14 +125,35 @@ BoundSql allLines()
 BoundSql totalsStatement(const StatementFilter &filter, const QSqlDatabase &db)
 {
     BoundSql statement;
+    statement.orderBy = QStringLiteral("客户名称");
+    if (!filter.customerPicked && ScaleIndexes::hasCustomerTotals(db)) {
+        // Many customers: their kept totals less their void notes, instead of summing every note. The
+        // void notes come through the status index (the "+" keeps the name index out of it).
+        QString names;
+        if (!filter.customer.isEmpty()) {
+            names = QStringLiteral(" AND +客户名称 LIKE :skv");
+            statement.bind(QStringLiteral(":skv"), contains(filter.customer));
+            statement.bind(QStringLiteral(":skh"), contains(filter.customer));
+        }
+        statement.sql = QStringLiteral(
+                            "SELECT t.客户名称 AS 客户名称, t.总金额 - COALESCE(v.总金额, 0) AS 发货金额, "
+                            "t.本次收款 - COALESCE(v.本次收款, 0) AS 收款金额, "
+                            "(t.总金额 - COALESCE(v.总金额, 0)) - (t.本次收款 - COALESCE(v.本次收款, 0)) AS 欠款金额 "
+                            "FROM %1 AS t LEFT JOIN (SELECT 客户名称, COALESCE(SUM(总金额), 0) AS 总金额, "
+                            "COALESCE(SUM(本次收款), 0) AS 本次收款, COUNT(*) AS 单数 FROM shd WHERE 状态 = '已作废'%2 "
+                            "GROUP BY +客户名称) AS v ON v.客户名称 = t.客户名称 "
+                            "WHERE t.单数 > COALESCE(v.单数, 0)%3")
+                            .arg(ScaleIndexes::customerTotals, names,
+                                 names.isEmpty() ? QString() : QStringLiteral(" AND t.客户名称 LIKE :skh"));
+        return statement;
+    }
     QStringList parts{notVoid};
     addCustomer(statement, parts, filter, db);
     statement.sql = QStringLiteral(
-                        "SELECT shd.客户名称, COALESCE(SUM(shd.总金额), 0) AS 发货金额, COALESCE(SUM(shd.本次收款), 0) AS 收款金额, "
+                        "SELECT shd.客户名称 AS 客户名称, COALESCE(SUM(shd.总金额), 0) AS 发货金额, COALESCE(SUM(shd.本次收款), 0) AS 收款金额, "
                         "COALESCE(SUM(shd.总金额), 0) - COALESCE(SUM(shd.本次收款), 0) AS 欠款金额 "
                         "FROM shd WHERE %1 GROUP BY shd.客户名称")
                         .arg(parts.join(QStringLiteral(" AND ")));
-    statement.orderBy = QStringLiteral("shd.客户名称");
     return statement;
 }
 

@@ -168,10 +168,11 @@ void TjForm::runQuery()
 {
     const StatementFilter current = filter();
     showLines(Statement::lines(current, m_context->db()));
-    // Totals over every customer read every note: they are summed when a print or export needs them.
+    // One picked customer's totals are at hand; those of many customers (a typed part of a name, or
+    // none) read many notes, so they are summed when a print or export needs them.
     m_totals.reset();
     m_totalsLabel->clear();
-    if (!current.customer.isEmpty())
+    if (current.customerPicked && !current.customer.isEmpty())
         m_totalsLabel->setText(StatementTexts::totalsLine(currentTotals()));
 }
 
