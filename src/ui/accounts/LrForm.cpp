@@ -89,6 +89,9 @@ LrForm::LrForm(AppContext *context, QWidget *parent)
     grid()->applyColumnLayout(layout);
     for (const QString &money : {QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("利润")})
         grid()->setColumnDecimals(money, 2);
+    for (const QString &number : {QStringLiteral("数量"), QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("折扣"),
+                                  QStringLiteral("利润")})
+        grid()->setColumnAlignment(number, Qt::AlignRight | Qt::AlignVCenter);
     grid()->setFooterText(QStringLiteral("名称"), QStringLiteral("合计:"));
     m_lines->clearRows();
     grid()->setFooterText(QStringLiteral("数量"), QString());

@@ -125,6 +125,10 @@ void TjForm::setUpColumns()
     }
     grid->applyColumnLayout(layout);
     grid->setColumnWidth(QStringLiteral("客户名称"), 140);
+    grid->setColumnWidth(QStringLiteral("送货单号"), 100);
+    for (const QString &number : {QStringLiteral("数量"), QStringLiteral("售价"), QStringLiteral("金额"), QStringLiteral("折扣"),
+                                  QStringLiteral("散数"), QStringLiteral("散数单价"), QStringLiteral("含税单价"), QStringLiteral("税额")})
+        grid->setColumnAlignment(number, Qt::AlignRight | Qt::AlignVCenter);
     for (const QString &money : {QStringLiteral("售价"), QStringLiteral("金额"), QStringLiteral("含税单价"), QStringLiteral("税额")})
         grid->setColumnDecimals(money, 2);
     grid->setFooterText(QStringLiteral("客户名称"), QStringLiteral("合计"));

@@ -2,6 +2,7 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
 #include "core/io/SheetFileReader.h"
+#include "core/delivery/Register.h"
 #include "support/MessageBoxCloser.h"
 #include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
@@ -44,6 +45,7 @@ private slots:
     void switchingListsSwapsTheLimitColumn();
     void outputNeedsAList();
     void printAndExport();
+    void aDeliveryTakesAProductBelowItsLimit();
 
 private:
     std::unique_ptr<TempDatabase> m_temp;
@@ -117,6 +119,23 @@ void TestKcbjForm::printAndExport()
     QCOMPARE(sheet.rows.value(1).value(5).toText(), QStringLiteral("库存下限"));
     QCOMPARE(sheet.rows.value(2).value(0).toText(), QStringLiteral("LOW"));
     QCOMPARE(logLines(m_temp->db()).last(), QStringLiteral("送货对账-库存报警查询-导出Excel"));
+}
+
+void TestKcbjForm::aDeliveryTakesAProductBelowItsLimit()
+{
+    NoteFixture::product(m_temp->db(), QStringLiteral("P7"), 12);
+    Sql::exec(m_temp->db(), QStringLiteral("UPDATE sp SET 库存下限 = 10 WHERE 商品编号 = 'P7'"));
+    const qint64 note = NoteFixture::note(m_temp->db(), QStringLiteral("N1"), QStringLiteral("甲"), QStringLiteral("未打印"),
+                                          {NoteFixture::Line{QStringLiteral("P7"), 5}});
+    KcbjForm form(m_context.get());
+    form.show();
+    form.findChild<QPushButton *>(QStringLiteral("dx"))->click();
+    QCOMPARE(codes(form.products()), QStringList{"LOW"});
+    // Printing the note takes its quantity from stock: 12 − 5 is below 10.
+    Register(m_temp->db()).setStatus(note, QStringLiteral("已打印"), QStringLiteral("管理"), QStringLiteral("张三"));
+    QCOMPARE(NoteFixture::stock(m_temp->db(), QStringLiteral("P7")), 7.0);
+    form.findChild<QPushButton *>(QStringLiteral("dx"))->click();
+    QCOMPARE(codes(form.products()), (QStringList{"LOW", "P7"}));
 }
 
 QTEST_MAIN(TestKcbjForm)
