@@ -15,19 +15,6 @@
 
 namespace {
 
-struct GridColumn
-{
-    const char *field;
-    const char *title; // nullptr: the field name
-    bool visible;
-};
-
-const GridColumn gridColumns[] = {
-    {"商品编号", nullptr, true}, {"名称", nullptr, true},     {"规格型号", nullptr, true}, {"单位", nullptr, true},
-    {"库存", nullptr, true},     {"库存下限", nullptr, true}, {"库存上限", nullptr, true}, {"售价", nullptr, false},
-    {"进价", nullptr, false},    {"折扣", "折扣(%)", false},   {"类别", nullptr, true},     {"产地", nullptr, true},
-};
-
 const QString noList = QStringLiteral("请先选择要查询的报警类别！");
 
 } // namespace
@@ -53,15 +40,11 @@ KcbjForm::KcbjForm(AppContext *context, QWidget *parent)
     m_products = new ResultListModel(context->db(), this);
     grid()->setSourceModel(m_products);
     m_products->setStatement(StockAlarm::products(StockAlarm::List::BelowLower));
-    GridLayout layout;
-    for (const GridColumn &column : gridColumns) {
-        const QString field = QString::fromUtf8(column.field);
-        if (column.title)
-            grid()->setColumnTitle(field, QString::fromUtf8(column.title));
-        layout.columns.append({field, 80, column.visible});
-    }
-    layout.columns.append({QStringLiteral("编号"), 80, false});
-    grid()->applyColumnLayout(layout);
+    setDefaultColumns({
+        {"商品编号"}, {"名称"},           {"规格型号"},             {"单位"},
+        {"库存"},     {"库存下限"},       {"库存上限"},             {"售价", nullptr, false},
+        {"进价", nullptr, false},         {"折扣", "折扣(%)", false}, {"类别"}, {"产地"},
+    });
     grid()->setColumnDecimals(QStringLiteral("售价"), 2);
     grid()->setColumnDecimals(QStringLiteral("进价"), 2);
     m_products->clearRows(); // closed until a list is chosen

@@ -19,24 +19,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-namespace {
-
-struct GridColumn
-{
-    const char *field;
-    const char *title;
-    int width;
-};
-
-const GridColumn gridColumns[] = {
-    {"日期2", "日期", 90},     {"送货单号", "送货单号", 90}, {"客户名称", "客户名称", 120}, {"送货车牌", "送货车牌", 60},
-    {"业务员", "业务员", 43},  {"状态", "状态", 45},         {"商品编号", "产品编号", 80},  {"名称", "产品名称", 80},
-    {"数量", "数量", 70},      {"进价", "进价", 70},         {"售价", "售价", 70},          {"折扣", "折扣%", 70},
-    {"利润", "利润", 70},
-};
-
-} // namespace
-
 LrForm::LrForm(AppContext *context, QWidget *parent)
     : ReportListPage(context, QStringLiteral("送货对账-利润统计"), QStringLiteral("lr"), parent)
 {
@@ -81,12 +63,13 @@ LrForm::LrForm(AppContext *context, QWidget *parent)
     m_lines = new ResultListModel(db, this);
     grid()->setSourceModel(m_lines);
     showRows(Profit::lines(ProfitFilter()));
-    GridLayout layout;
-    for (const GridColumn &column : gridColumns) {
-        grid()->setColumnTitle(QString::fromUtf8(column.field), QString::fromUtf8(column.title));
-        layout.columns.append({QString::fromUtf8(column.field), column.width, true});
-    }
-    grid()->applyColumnLayout(layout);
+    setDefaultColumns({
+        {"日期2", "日期", true, 90},   {"送货单号", nullptr, true, 90}, {"客户名称", nullptr, true, 120},
+        {"送货车牌", nullptr, true, 60}, {"业务员", nullptr, true, 43}, {"状态", nullptr, true, 45},
+        {"商品编号", "产品编号", true, 80}, {"名称", "产品名称", true, 80}, {"数量", nullptr, true, 70},
+        {"进价", nullptr, true, 70},   {"售价", nullptr, true, 70},     {"折扣", "折扣%", true, 70},
+        {"利润", nullptr, true, 70},
+    });
     for (const QString &money : {QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("利润")})
         grid()->setColumnDecimals(money, 2);
     for (const QString &number : {QStringLiteral("数量"), QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("折扣"),
@@ -114,7 +97,6 @@ void LrForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_dates->resetPickers(QDate::currentDate());
-    grid()->restoreLayout(layoutFile(), layoutSection());
 }
 
 ProfitFilter LrForm::filter() const

@@ -26,30 +26,6 @@
 
 namespace {
 
-struct GridColumn
-{
-    const char *field;
-    const char *title; // nullptr: the field name
-    bool visible;
-};
-
-// The grid's columns in their default order; other fields of the list stay hidden after them.
-const GridColumn gridColumns[] = {
-    {"日期2", "日期", true},         {"送货单号", nullptr, true},     {"客户名称", nullptr, true},
-    {"业务员", nullptr, true},       {"商品编号", "产品编号/条码", true}, {"名称", "产品名称", true},
-    {"规格型号", nullptr, true},     {"颜色", nullptr, true},         {"类别", nullptr, true},
-    {"单位", nullptr, true},         {"数量", nullptr, true},         {"售价", "单价", true},
-    {"金额", nullptr, true},         {"备注", nullptr, true},         {"产地", nullptr, true},
-    {"折扣", "折扣(%)", true},       {"条码", nullptr, false},        {"散数", nullptr, true},
-    {"散数单价", nullptr, true},     {"其它1", nullptr, true},        {"其它2", nullptr, true},
-    {"其它3", nullptr, false},       {"税率", "税率(%)", true},       {"含税单价", nullptr, true},
-    {"税额", nullptr, true},         {"单位数量", nullptr, false},    {"散数单位", nullptr, false},
-    {"采购单号", nullptr, true},     {"长", nullptr, true},           {"宽", nullptr, true},
-    {"高", nullptr, true},           {"参数1", nullptr, true},        {"参数2", nullptr, true},
-    {"平方价", nullptr, true},       {"面积", nullptr, true},         {"送货车牌", nullptr, false},
-    {"订单号", nullptr, true},
-};
-
 const QString warnNoCondition = QStringLiteral("请先选择条件查询。");
 
 } // namespace
@@ -111,27 +87,29 @@ TjForm::TjForm(AppContext *context, QWidget *parent)
 
 void TjForm::setUpColumns()
 {
+    setDefaultColumns({
+        {"日期2", "日期"},          {"送货单号", nullptr, true, 100}, {"客户名称", nullptr, true, 140},
+        {"业务员"},                 {"商品编号", "产品编号/条码"},    {"名称", "产品名称"},
+        {"规格型号"},               {"颜色"},                         {"类别"},
+        {"单位"},                   {"数量"},                         {"售价", "单价"},
+        {"金额"},                   {"备注"},                         {"产地"},
+        {"折扣", "折扣(%)"},        {"条码", nullptr, false},         {"散数"},
+        {"散数单价"},               {"其它1"},                        {"其它2"},
+        {"其它3", nullptr, false},  {"税率", "税率(%)"},              {"含税单价"},
+        {"税额"},                   {"单位数量", nullptr, false},     {"散数单位", nullptr, false},
+        {"采购单号"},               {"长"},                           {"宽"},
+        {"高"},                     {"参数1"},                        {"参数2"},
+        {"平方价"},                 {"面积"},                         {"送货车牌", nullptr, false},
+        {"订单号"},
+    });
     DataGrid *grid = this->grid();
-    GridLayout layout;
-    for (const GridColumn &column : gridColumns) {
-        const QString field = QString::fromUtf8(column.field);
-        if (column.title)
-            grid->setColumnTitle(field, QString::fromUtf8(column.title));
-        layout.columns.append({field, 80, column.visible});
-    }
-    for (const QString &field : grid->fieldNames()) {
-        if (std::none_of(layout.columns.cbegin(), layout.columns.cend(), [&](const auto &c) { return c.field == field; }))
-            layout.columns.append({field, 80, false});
-    }
-    grid->applyColumnLayout(layout);
-    grid->setColumnWidth(QStringLiteral("客户名称"), 140);
-    grid->setColumnWidth(QStringLiteral("送货单号"), 100);
     for (const QString &number : {QStringLiteral("数量"), QStringLiteral("售价"), QStringLiteral("金额"), QStringLiteral("折扣"),
                                   QStringLiteral("散数"), QStringLiteral("散数单价"), QStringLiteral("含税单价"), QStringLiteral("税额")})
         grid->setColumnAlignment(number, Qt::AlignRight | Qt::AlignVCenter);
     for (const QString &money : {QStringLiteral("售价"), QStringLiteral("金额"), QStringLiteral("含税单价"), QStringLiteral("税额")})
         grid->setColumnDecimals(money, 2);
     grid->setFooterText(QStringLiteral("客户名称"), QStringLiteral("合计"));
+    CaptionApplier::applyLineColumns(grid, m_context->captions());
 }
 
 void TjForm::showEvent(QShowEvent *event)
@@ -140,8 +118,6 @@ void TjForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_dates->resetPickers(QDate::currentDate());
-    CaptionApplier::applyLineColumns(grid(), m_context->captions());
-    grid()->restoreLayout(layoutFile(), layoutSection());
 }
 
 StatementFilter TjForm::filter() const

@@ -6,11 +6,14 @@
 #include "ui/widgets/GridOutput.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -80,6 +83,31 @@ QPushButton *ReportListPage::addButton(const QString &objectName, const QString 
     button->setAutoDefault(false);
     m_toolbar->insertWidget(m_toolbar->indexOf(m_landscape), button);
     return button;
+}
+
+void ReportListPage::setDefaultColumns(std::initializer_list<Column> columns)
+{
+    GridLayout layout;
+    for (const Column &column : columns) {
+        const QString field = QString::fromUtf8(column.field);
+        if (column.title)
+            m_grid->setColumnTitle(field, QString::fromUtf8(column.title));
+        layout.columns.append({field, column.width, column.visible});
+    }
+    for (const QString &field : m_grid->fieldNames()) {
+        if (std::none_of(layout.columns.cbegin(), layout.columns.cend(), [&](const auto &c) { return c.field == field; }))
+            layout.columns.append({field, 80, false});
+    }
+    m_grid->applyColumnLayout(layout);
+}
+
+void ReportListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_layoutRestored)
+        return;
+    m_layoutRestored = true;
+    m_grid->restoreLayout(layoutFile(), m_layoutSection);
 }
 
 void ReportListPage::logAction(const QString &action) const

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
 class AppContext;
 class DataGrid;
 class GridOutput;
@@ -43,6 +45,17 @@ public:
     // A push button on the tool bar, after the print button and the buttons added before.
     QPushButton *addButton(const QString &objectName, const QString &caption);
 
+    struct Column
+    {
+        const char *field;
+        const char *title = nullptr; // nullptr: the field name
+        bool visible = true;
+        int width = 80;
+    };
+    // The grid's columns in their default order, titles, visibility and widths; fields not named
+    // stay hidden after them. Call once the model has its columns.
+    void setDefaultColumns(std::initializer_list<Column> columns);
+
     void logAction(const QString &action) const;
     QString layoutFile() const;
     QString layoutSection() const { return m_layoutSection; }
@@ -54,11 +67,15 @@ public:
     int exportGrid(const QString &title, const SheetExportLayout &layout, bool openWithWps, bool askForFile = false);
 
 protected:
+    // The first time the page shows, the layout saved in its section is laid over the grid.
+    void showEvent(QShowEvent *event) override;
+
     AppContext *m_context;
 
 private:
     void setBusy(bool busy);
 
+    bool m_layoutRestored = false;
     QString m_logPrefix;
     QString m_layoutSection;
     QWidget *m_filters;

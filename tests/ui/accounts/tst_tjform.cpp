@@ -76,6 +76,7 @@ private slots:
     void exportCellsReadBackFromTheFile_data();
     void exportCellsReadBackFromTheFile();
     void exportNeedsACondition();
+    void layoutSavedByAnOutputComesBack();
     void exportAllFieldsAsksForTheFile();
     void customPrintHeaderAndSignOff();
     void templateStatementsFillTheirObjects_data();
@@ -229,6 +230,21 @@ void TestTjForm::exportNeedsACondition()
     QCOMPARE(closer.boxes().first().title, QStringLiteral("信息"));
     QVERIFY(form.output()->lastExportPath().isEmpty());
     QVERIFY(logLines(m_temp->db()).isEmpty());
+}
+
+void TestTjForm::layoutSavedByAnOutputComesBack()
+{
+    {
+        TjForm form(m_context.get());
+        form.show();
+        form.grid()->setColumnVisible(QStringLiteral("业务员"), false);
+        form.output()->setPreviewer([](const GridPrintData &) {});
+        triggerPrint(&form, QStringLiteral("自定义打印"));
+    }
+    TjForm again(m_context.get());
+    QVERIFY(again.grid()->isColumnVisible(QStringLiteral("业务员")));
+    again.show();
+    QVERIFY(!again.grid()->isColumnVisible(QStringLiteral("业务员")));
 }
 
 void TestTjForm::exportAllFieldsAsksForTheFile()
