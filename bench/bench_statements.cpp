@@ -27,14 +27,23 @@ QString sample(const char *sql)
     return Sql::scalar(database(), QString::fromUtf8(sql)).toString();
 }
 
+// The month of a customer's newest note that is not void.
+QDate lastMonthOf(const QString &customer)
+{
+    const QString newest = Sql::scalar(database(),
+                                       QStringLiteral("SELECT MAX(日期2) FROM shd WHERE 客户名称 = :c AND 状态 <> '已作废'"),
+                                       {{":c", customer}})
+                               .toString();
+    return QDate::fromString(newest.left(10), Qt::ISODate);
+}
+
 struct Samples
 {
     QString customer = sample("SELECT 客户名称 FROM shd WHERE psid = (SELECT MAX(psid) / 2 FROM shd)");
+    QString busiest = sample("SELECT 客户名称 FROM shd_customer_totals ORDER BY 单数 DESC LIMIT 1");
     QString newest = sample("SELECT MAX(日期2) FROM shd");
-    QDate customerMonth = QDate::fromString(
-        Sql::scalar(database(), QStringLiteral("SELECT MAX(日期2) FROM shd WHERE 客户名称 = :c"), {{":c", customer}})
-            .toString().left(10),
-        Qt::ISODate);
+    QDate customerMonth = lastMonthOf(customer);
+    QDate busiestMonth = lastMonthOf(busiest);
 };
 
 const Samples &samples()
@@ -47,11 +56,12 @@ StatementFilter statementFilter(int kind)
 {
     const Samples &s = samples();
     StatementFilter filter;
-    const QDate first(s.customerMonth.year(), s.customerMonth.month(), 1);
+    const QDate month = kind == 2 ? s.busiestMonth : s.customerMonth;
+    const QDate first(month.year(), month.month(), 1);
     filter.from = first.toString(Qt::ISODate);
     filter.to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
-    filter.customer = kind == 1 ? s.customer.right(4) : s.customer;
-    filter.customerPicked = kind == 0;
+    filter.customer = kind == 1 ? s.customer.right(4) : kind == 2 ? s.busiest : kind == 3 ? QStringLiteral("有限公司") : s.customer;
+    filter.customerPicked = kind == 0 || kind == 2;
     return filter;
 }
 
@@ -73,17 +83,18 @@ void statementFirstRows(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 // 0: a customer picked from the list, one month; 1: the end of that name typed (it matches most
-// customers), the same month.
-BENCHMARK(statementFirstRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// customers at 200,000 notes, few at L where names end in a number), the same month; 2: the customer
+// with the most notes, picked, its last month; 3: "有限公司" typed (most customers), the same month.
+BENCHMARK(statementFirstRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// The totals a print or export of a typed name sums (one row per matching customer).
+// The totals a print or export of a typed name sums (one row per matching customer): 1 and 3 as above.
 void statementTotalsOfTypedName(benchmark::State &state)
 {
-    const StatementFilter filter = statementFilter(1);
+    const StatementFilter filter = statementFilter(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(Statement::totals(database(), filter));
 }
-BENCHMARK(statementTotalsOfTypedName)->Unit(benchmark::kMillisecond);
+BENCHMARK(statementTotalsOfTypedName)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void profitOneMonth(benchmark::State &state)
 {
