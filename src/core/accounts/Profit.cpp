@@ -1,5 +1,6 @@
 #include "core/accounts/Profit.h"
 
+#include "core/accounts/ListSums.h"
 #include "core/db/Sql.h"
 #include "core/delivery/RegisterQuery.h"
 
@@ -58,13 +59,8 @@ BoundSql lines(const ProfitFilter &filter)
 
 Sums sums(const QSqlDatabase &db, const BoundSql &lineList)
 {
-    BoundSql statement = lineList;
-    statement.orderBy.clear();
-    statement.sql = QStringLiteral("SELECT SUM(数量), SUM(利润) FROM (%1) AS listed").arg(lineList.sql);
-    QSqlQuery query = RegisterQuery::run(db, statement);
-    if (!query.next())
-        return {};
-    return {Sql::toDouble(query.value(0)), Sql::toDouble(query.value(1))};
+    const QList<double> sums = ListSums::of(db, lineList, {QStringLiteral("数量"), QStringLiteral("利润")});
+    return {sums.at(0), sums.at(1)};
 }
 
 QStringList vehicles(const QSqlDatabase &db)

@@ -1,5 +1,6 @@
 #include "core/accounts/Statement.h"
 
+#include "core/accounts/ListSums.h"
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/delivery/RegisterQuery.h"
@@ -178,13 +179,8 @@ StatementTexts::AccountTotals combined(const QList<CustomerTotals> &rows)
 
 LineSums lineSums(const QSqlDatabase &db, const BoundSql &lineList)
 {
-    BoundSql sums = lineList;
-    sums.orderBy.clear();
-    sums.sql = QStringLiteral("SELECT SUM(数量), SUM(金额) FROM (%1) AS listed").arg(lineList.sql);
-    QSqlQuery query = RegisterQuery::run(db, sums);
-    if (!query.next())
-        return {};
-    return {Sql::toDouble(query.value(0)), Sql::toDouble(query.value(1))};
+    const QList<double> sums = ListSums::of(db, lineList, {QStringLiteral("数量"), QStringLiteral("金额")});
+    return {sums.at(0), sums.at(1)};
 }
 
 QStringList customerNames(const QSqlDatabase &db)
