@@ -58,9 +58,11 @@ StatementFilter statementFilter(int kind)
     StatementFilter filter;
     const QDate month = kind == 2 ? s.busiestMonth : s.customerMonth;
     const QDate first(month.year(), month.month(), 1);
-    filter.from = first.toString(Qt::ISODate);
-    filter.to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
-    filter.customer = kind == 1 ? s.customer.right(4) : kind == 2 ? s.busiest : kind == 3 ? QStringLiteral("有限公司") : s.customer;
+    if (kind != 4) {
+        filter.from = first.toString(Qt::ISODate);
+        filter.to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    }
+    filter.customer = kind == 1 ? s.customer.right(4) : kind == 2 ? s.busiest : kind >= 3 ? QStringLiteral("有限公司") : s.customer;
     filter.customerPicked = kind == 0 || kind == 2;
     return filter;
 }
@@ -84,8 +86,20 @@ void statementFirstRows(benchmark::State &state)
 }
 // 0: a customer picked from the list, one month; 1: the end of that name typed (it matches most
 // customers at 200,000 notes, few at L where names end in a number), the same month; 2: the customer
-// with the most notes, picked, its last month; 3: "有限公司" typed (most customers), the same month.
-BENCHMARK(statementFirstRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+// with the most notes, picked, its last month; 3: "有限公司" typed (most customers), the same month;
+// 4: "有限公司" typed, no dates.
+BENCHMARK(statementFirstRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The first rows alone of a typed name matching most customers, no dates (the footer sums of every
+// matching line take longer).
+void statementRowsOfBroadName(benchmark::State &state)
+{
+    const StatementFilter filter = statementFilter(4);
+    ResultListModel model(database());
+    for (auto _ : state)
+        model.setStatement(Statement::lines(filter, database()));
+}
+BENCHMARK(statementRowsOfBroadName)->Unit(benchmark::kMillisecond);
 
 // The totals a print or export of a typed name sums (one row per matching customer): 1 and 3 as above.
 void statementTotalsOfTypedName(benchmark::State &state)

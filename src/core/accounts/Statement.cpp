@@ -26,10 +26,10 @@ QString contains(const QString &text)
     return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
-// The customer condition lines and totals share. byDate: the caller reads notes through the date
-// index, so the names must not take the index over.
+// The customer condition lines and totals share. namesAside: the notes are better read another way
+// (by date, or in number order), so the names must not take the index over.
 void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter &filter, const QSqlDatabase &db,
-                 bool byDate = false)
+                 bool namesAside = false)
 {
     if (filter.customer.isEmpty())
         return;
@@ -39,7 +39,7 @@ void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter 
     } else if (ScaleIndexes::hasCustomerTotals(db)) {
         // Testing the names in use instead of every note lets the index fetch the matching names' notes.
         parts << QStringLiteral("%1shd.客户名称 IN (SELECT 客户名称 FROM %2 WHERE 客户名称 LIKE :skh)")
-                     .arg(byDate ? QStringLiteral("+") : QString(), ScaleIndexes::customerTotals);
+                     .arg(namesAside ? QStringLiteral("+") : QString(), ScaleIndexes::customerTotals);
         statement.bind(QStringLiteral(":skh"), contains(filter.customer));
     } else {
         parts << QStringLiteral("shd.客户名称 LIKE :skh");
@@ -47,14 +47,17 @@ void addCustomer(BoundSql &statement, QStringList &parts, const StatementFilter 
     }
 }
 
-// A typed name may match thousands of customers: then the notes of the period are fewer than the
-// notes of those customers, and the date index is the shorter way.
-bool periodIsNarrower(const QSqlDatabase &db, const QString &customer, const BoundSql &dates)
+// The notes of the customers whose names hold the typed text, from the per-customer totals.
+qint64 notesOfNames(const QSqlDatabase &db, const QString &customer)
 {
-    const qint64 customerNotes =
-        Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(单数), 0) FROM %1 WHERE 客户名称 LIKE :skh").arg(ScaleIndexes::customerTotals),
-                    {{":skh", contains(customer)}})
-            .toLongLong();
+    return Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(单数), 0) FROM %1 WHERE 客户名称 LIKE :skh").arg(ScaleIndexes::customerTotals),
+                       {{":skh", contains(customer)}})
+        .toLongLong();
+}
+
+// Whether the period holds no more notes than the given count.
+bool periodIsNarrower(const QSqlDatabase &db, const BoundSql &dates, qint64 customerNotes)
+{
     BoundSql count = dates;
     count.sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM shd WHERE %1 LIMIT %2) AS period")
                     .arg(dates.sql)
@@ -62,6 +65,10 @@ bool periodIsNarrower(const QSqlDatabase &db, const QString &customer, const Bou
     QSqlQuery query = RegisterQuery::run(db, count);
     return query.next() && query.value(0).toLongLong() <= customerNotes;
 }
+
+// Above this many notes of the matching names, sorting them all would keep the first rows waiting;
+// walking the notes in number order finds matching ones soon.
+constexpr qint64 manyNotes = 5000;
 
 void addDates(BoundSql &statement, QStringList &parts, const QString &from, const QString &to)
 {
@@ -97,13 +104,20 @@ BoundSql lines(const StatementFilter &filter, const QSqlDatabase &db)
     BoundSql statement;
     QStringList parts{notVoid};
     addDates(statement, parts, filter.from, filter.to);
-    bool byDate = false;
-    if (parts.size() > 1 && !filter.customer.isEmpty() && !filter.customerPicked && ScaleIndexes::hasCustomerTotals(db)) {
-        BoundSql period = statement;
-        period.sql = QString(parts.last()).replace(QStringLiteral("shd."), QString());
-        byDate = periodIsNarrower(db, filter.customer, period);
+    // A typed name may match thousands of customers: then the period's notes (through the date index)
+    // or all notes in number order are the shorter way than the names' notes.
+    bool namesAside = false;
+    if (!filter.customer.isEmpty() && !filter.customerPicked && ScaleIndexes::hasCustomerTotals(db)) {
+        const qint64 customerNotes = notesOfNames(db, filter.customer);
+        if (parts.size() > 1) {
+            BoundSql period = statement;
+            period.sql = QString(parts.last()).replace(QStringLiteral("shd."), QString());
+            namesAside = periodIsNarrower(db, period, customerNotes);
+        } else {
+            namesAside = customerNotes > manyNotes;
+        }
     }
-    addCustomer(statement, parts, filter, db, byDate);
+    addCustomer(statement, parts, filter, db, namesAside);
     if (!filter.product.isEmpty()) {
         parts << QStringLiteral("shdsp.名称 LIKE :shp");
         statement.bind(QStringLiteral(":shp"), filter.product);
