@@ -14,7 +14,7 @@ namespace ScaleIndexes {
 
 // The schema step: creates whatever is missing and fills it from the rows already there. Runs inside
 // the caller's transaction; seconds once on a big file.
-void add(const QSqlDatabase &db);
+void add(const QSqlDatabase &db, const StepProgress &progress = {});
 
 // One row per customer name of shd ('' for notes without one): the number of notes (单数) and the
 // sums of 总金额 and 本次收款. A name with no notes left has no row.
