@@ -9,7 +9,7 @@ void dropSummaryTotals(const QSqlDatabase &db)
 {
     for (const char *trigger : {"note_insert", "note_delete", "note_update", "line_insert", "line_delete", "line_update"})
         Sql::exec(db, QStringLiteral("DROP TRIGGER summary_totals_%1").arg(QString::fromUtf8(trigger)));
-    for (const char *table : {"summary_month_totals", "summary_totals", "summary_product_months"})
+    for (const char *table : {"summary_month_totals", "summary_totals", "summary_product_months", "summary_name_months"})
         Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
 }
 

@@ -171,8 +171,12 @@ Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filt
         }
         if (product && !filter.product.isEmpty())
             where += QStringLiteral(" AND 名称 LIKE %1").arg(bind(QStringLiteral(":pp"), like(filter.product)));
+        // Without a customer condition the per-name totals answer for products: a few rows per name.
+        const bool byName = product && filter.text.isEmpty();
         sources << QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                       .arg(keptColumns, product ? SummaryTotals::productTable : SummaryTotals::monthTable, where);
+                       .arg(keptColumns,
+                            byName ? SummaryTotals::nameTable : product ? SummaryTotals::productTable : SummaryTotals::monthTable,
+                            where);
     }
     // The days outside whole months, or everything when the totals are not kept, from the lines.
     QList<std::pair<QDate, QDate>> ranges = parts.partial;
@@ -203,6 +207,11 @@ Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filt
     }
     if (sources.isEmpty()) {
         s.sql = QStringLiteral("SELECT NULL, NULL, NULL, 0, 0, 0, 0 WHERE 1 = 0");
+        return s;
+    }
+    if (sources.size() == 1 && whole && !(product && !filter.text.isEmpty())) {
+        // One row per key already, read in key order: no grouping, no sorting.
+        s.sql = sources.first() + QStringLiteral(" ORDER BY 空值, 分组值, 月份");
         return s;
     }
     s.sql = QStringLiteral("SELECT 空值, 分组值, 月份, SUM(数量), SUM(金额), SUM(数量个数), SUM(金额个数) FROM (%1) AS c "
@@ -261,7 +270,7 @@ QStringList choices(const QSqlDatabase &db, Group group, bool productNames)
     QString sql;
     const bool kept = SummaryTotals::available(db);
     if (productNames) {
-        sql = kept ? QStringLiteral("SELECT DISTINCT 名称 FROM %1 WHERE 名称空值 = 0 ORDER BY 名称").arg(SummaryTotals::productTable)
+        sql = kept ? QStringLiteral("SELECT 名称 FROM %1 WHERE 名称空值 = 0 GROUP BY 名称 ORDER BY 名称").arg(SummaryTotals::nameTable)
                    : QStringLiteral("SELECT DISTINCT 名称 FROM shdsp WHERE 名称 IS NOT NULL ORDER BY 名称");
     } else if (kept) {
         // The values of counted notes: a value only void notes bear finds nothing.

@@ -18,6 +18,7 @@ const QStringList kindValues = {QStringLiteral("单数"), QStringLiteral("数量
                                 QStringLiteral("金额个数")};
 const QStringList productKeys = {QStringLiteral("客户空值"), QStringLiteral("客户名称"), QStringLiteral("名称空值"),
                                  QStringLiteral("名称"), QStringLiteral("月份")};
+const QStringList nameKeys = {QStringLiteral("名称空值"), QStringLiteral("名称"), QStringLiteral("月份")};
 const QStringList productValues = {QStringLiteral("行数"), QStringLiteral("数量"), QStringLiteral("金额"),
                                    QStringLiteral("数量个数"), QStringLiteral("金额个数")};
 
@@ -120,14 +121,15 @@ QString kindUpserts(const QString &select, int sign)
 
 QString productUpsert(const QString &select, int sign)
 {
-    return upsert(productTable, productKeys, productValues, select, sign);
+    return upsert(productTable, productKeys, productValues, select, sign)
+           + upsert(nameTable, nameKeys, productValues, select, sign);
 }
 
 // Groups left without notes (or product rows without joined rows) go, so every row is one the
 // summaries show.
 const QString cleanUp = QStringLiteral("DELETE FROM %1 WHERE 单数 <= 0; DELETE FROM %2 WHERE 单数 <= 0; "
-                                       "DELETE FROM %3 WHERE 行数 <= 0;")
-                            .arg(monthTable, totalTable, productTable);
+                                       "DELETE FROM %3 WHERE 行数 <= 0; DELETE FROM %4 WHERE 行数 <= 0;")
+                            .arg(monthTable, totalTable, productTable, nameTable);
 
 void createTables(const QSqlDatabase &db)
 {
@@ -144,7 +146,12 @@ void createTables(const QSqlDatabase &db)
                                  "数量 REAL NOT NULL, 金额 REAL NOT NULL, 数量个数 INTEGER NOT NULL, 金额个数 INTEGER NOT NULL, "
                                  "PRIMARY KEY (客户空值, 客户名称, 名称空值, 名称, 月份)) WITHOUT ROWID")
                       .arg(productTable));
+    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (名称空值 INTEGER NOT NULL, 名称 TEXT NOT NULL, "
+                                 "月份 TEXT NOT NULL, 行数 INTEGER NOT NULL, 数量 REAL NOT NULL, 金额 REAL NOT NULL, "
+                                 "数量个数 INTEGER NOT NULL, 金额个数 INTEGER NOT NULL, PRIMARY KEY (名称空值, 名称, 月份)) WITHOUT ROWID")
+                      .arg(nameTable));
     // Emptied rows are found through these without reading the tables.
+    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_empty ON %1 (名称空值) WHERE 行数 <= 0").arg(nameTable));
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_empty ON %1 (分组) WHERE 单数 <= 0").arg(monthTable));
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_empty ON %1 (分组) WHERE 单数 <= 0").arg(totalTable));
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_empty ON %1 (客户空值) WHERE 行数 <= 0").arg(productTable));
@@ -205,11 +212,6 @@ void createTriggers(const QSqlDatabase &db)
                                                               + noOtherLine(QStringLiteral("new.送货单号"), QStringLiteral("new.spid"))),
                                          -1),
                            cleanUp));
-}
-
-QString dateCondition(bool dated)
-{
-    return dated ? QStringLiteral(" AND h.日期2 >= :dfrom AND h.日期2 <= :dto") : QString();
 }
 
 QString extra(const QString &condition)
@@ -280,27 +282,27 @@ QString monthOf(const QString &dateColumn)
     return QStringLiteral("COALESCE(substr(%1, 1, 4) || '/' || substr(%1, 6, 2), '')").arg(dateColumn);
 }
 
-QString derivedMonths(Kind kind, bool dated, const QString &condition)
+QString derivedMonths(Kind kind, const QString &condition)
 {
     const QString value = QStringLiteral("h.") + column(kind);
     return QStringLiteral("SELECT %1 AS 分组, %2 IS NULL AS 空值, COALESCE(%2, '') AS 分组值, %3 AS 月份, "
                           "COUNT(DISTINCT h.psid) AS 单数, COALESCE(SUM(l.数量), 0) AS 数量, COALESCE(SUM(l.金额), 0) AS 金额, "
                           "COUNT(l.数量) AS 数量个数, COUNT(l.金额) AS 金额个数 "
-                          "FROM shd h LEFT JOIN shdsp l ON l.送货单号 = h.送货单号 WHERE %4%5%6 GROUP BY %2 IS NULL, COALESCE(%2, ''), %3")
+                          "FROM shd h LEFT JOIN shdsp l ON l.送货单号 = h.送货单号 WHERE %4%5 GROUP BY %2 IS NULL, COALESCE(%2, ''), %3")
         .arg(int(kind))
-        .arg(value, monthOf(QStringLiteral("h.日期2")), counted(QStringLiteral("h")), dateCondition(dated), extra(condition));
+        .arg(value, monthOf(QStringLiteral("h.日期2")), counted(QStringLiteral("h")), extra(condition));
 }
 
-QString derivedProducts(bool dated, const QString &condition, bool linesOnly)
+QString derivedProducts(const QString &condition, bool linesOnly)
 {
     const QString month = monthOf(QStringLiteral("h.日期2"));
     return QStringLiteral("SELECT h.客户名称 IS NULL AS 客户空值, COALESCE(h.客户名称, '') AS 客户名称, l.名称 IS NULL AS 名称空值, "
                           "COALESCE(l.名称, '') AS 名称, %1 AS 月份, COUNT(*) AS 行数, COALESCE(SUM(l.数量), 0) AS 数量, "
                           "COALESCE(SUM(l.金额), 0) AS 金额, COUNT(l.数量) AS 数量个数, COUNT(l.金额) AS 金额个数 "
-                          "FROM shd h %2 shdsp l ON l.送货单号 = h.送货单号 WHERE %3%4%5 "
+                          "FROM shd h %2 shdsp l ON l.送货单号 = h.送货单号 WHERE %3%4 "
                           "GROUP BY h.客户名称 IS NULL, COALESCE(h.客户名称, ''), l.名称 IS NULL, COALESCE(l.名称, ''), %1")
         .arg(month, linesOnly ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN"), counted(QStringLiteral("h")),
-             dateCondition(dated), extra(condition));
+             extra(condition));
 }
 
 bool available(const QSqlDatabase &db)
@@ -327,10 +329,11 @@ void add(const QSqlDatabase &db, const StepProgress &progress)
     Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(monthTable));
     Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(totalTable));
     Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(productTable));
+    Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(nameTable));
     qint64 done = 0;
     for (const Kind kind : {Kind::Customer, Kind::Vehicle, Kind::Salesman}) {
         Sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) %3")
-                          .arg(monthTable, (kindKeys + kindValues).join(QStringLiteral(", ")), derivedMonths(kind, false)));
+                          .arg(monthTable, (kindKeys + kindValues).join(QStringLiteral(", ")), derivedMonths(kind)));
         tell(++done);
     }
     QStringList sums;
@@ -341,7 +344,13 @@ void add(const QSqlDatabase &db, const StepProgress &progress)
                       .arg(totalTable, kindValues.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), monthTable));
     tell(++done);
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) %3")
-                      .arg(productTable, (productKeys + productValues).join(QStringLiteral(", ")), derivedProducts(false)));
+                      .arg(productTable, (productKeys + productValues).join(QStringLiteral(", ")), derivedProducts()));
+    QStringList productSums;
+    for (const QString &v : productValues)
+        productSums << QStringLiteral("SUM(%1)").arg(v);
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 GROUP BY %2")
+                      .arg(nameTable, nameKeys.join(QStringLiteral(", ")), productValues.join(QStringLiteral(", ")),
+                           productSums.join(QStringLiteral(", ")), productTable));
     tell(++done);
 }
 
@@ -353,7 +362,7 @@ QStringList differences(const QSqlDatabase &db)
     const QString kindColumns = (kindKeys + kindValues).join(QStringLiteral(", "));
     QStringList derivedParts;
     for (const Kind kind : {Kind::Customer, Kind::Vehicle, Kind::Salesman})
-        derivedParts << derivedMonths(kind, false);
+        derivedParts << derivedMonths(kind);
     const QString derived = derivedParts.join(QStringLiteral(" UNION ALL "));
     {
         QSqlQuery kept = Sql::exec(db, QStringLiteral("SELECT %1 FROM %2").arg(kindColumns, monthTable));
@@ -382,8 +391,18 @@ QStringList differences(const QSqlDatabase &db)
     {
         const QString columns = (productKeys + productValues).join(QStringLiteral(", "));
         QSqlQuery kept = Sql::exec(db, QStringLiteral("SELECT %1 FROM %2").arg(columns, productTable));
-        QSqlQuery fresh = Sql::exec(db, QStringLiteral("SELECT %1 FROM (%2) AS d").arg(columns, derivedProducts(false)));
+        QSqlQuery fresh = Sql::exec(db, QStringLiteral("SELECT %1 FROM (%2) AS d").arg(columns, derivedProducts()));
         compare(QStringLiteral("product month"), keyed(kept, 5), keyed(fresh, 5), found);
+    }
+    {
+        QStringList sums;
+        for (const QString &v : productValues)
+            sums << QStringLiteral("SUM(%1)").arg(v);
+        const QString keys = nameKeys.join(QStringLiteral(", "));
+        QSqlQuery kept = Sql::exec(db, QStringLiteral("SELECT %1, %2 FROM %3").arg(keys, productValues.join(QStringLiteral(", ")), nameTable));
+        QSqlQuery fresh = Sql::exec(db, QStringLiteral("SELECT %1, %2 FROM (%3) AS d GROUP BY %1")
+                                            .arg(keys, sums.join(QStringLiteral(", ")), derivedProducts()));
+        compare(QStringLiteral("name month"), keyed(kept, 3), keyed(fresh, 3), found);
     }
     return found;
 }

@@ -2,17 +2,16 @@
 
 #include "core/db/StepProgress.h"
 
-#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 // Totals of the delivered lines of every note that is not void, kept so the summary tables never
-// read the lines: per group value (customer, vehicle, salesman) per month and over all time, and per
-// customer and product name per month. Triggers on shd and shdsp keep them current inside whatever
+// read the lines: per group value (customer, vehicle, salesman) per month and over all time, per
+// customer and product name per month, and per product name per month. Triggers on shd and shdsp keep them current inside whatever
 // statement changes a note or a line, so every path (posting, status changes, amendment, batch work,
 // deletions, initialisation) is covered. SQLite only; the same rows can always be derived from the
-// lines (derived()), which is what a server without the triggers reads.
+// lines (derivedMonths, derivedProducts), which is what a server without the triggers reads.
 //
 // Groups are joined the way the summaries join them: a note takes every line bearing its number. A
 // note without lines still forms its groups (with no sums); a null value is a group of its own.
@@ -28,6 +27,8 @@ inline const QString totalTable = QStringLiteral("summary_totals");
 // (客户空值, 客户名称, 名称空值, 名称, 月份) → 行数 (joined rows: lines, or 1 for a note without lines,
 // whose 名称 is null), 数量, 金额, 数量个数, 金额个数.
 inline const QString productTable = QStringLiteral("summary_product_months");
+// The same per product name alone: (名称空值, 名称, 月份) → 行数, 数量, 金额, 数量个数, 金额个数.
+inline const QString nameTable = QStringLiteral("summary_name_months");
 
 // shd's column for a kind.
 QString column(Kind kind);
@@ -42,12 +43,11 @@ void add(const QSqlDatabase &db, const StepProgress &progress = {});
 // Whether the tables are there (they are not on a server).
 bool available(const QSqlDatabase &db);
 
-// SELECT giving the rows of monthTable for one kind straight from the notes and lines, limited to
-// 日期2 within [from, to] when both are valid (bound as :dfrom, :dto) and to the extra condition on
-// shd h / shdsp l when not empty.
-QString derivedMonths(Kind kind, bool dated, const QString &condition = {});
+// SELECT giving the rows of monthTable for one kind straight from the notes and lines, limited by the
+// extra condition on shd h / shdsp l when not empty.
+QString derivedMonths(Kind kind, const QString &condition = {});
 // The same for productTable; inner joined lines only when linesOnly.
-QString derivedProducts(bool dated, const QString &condition = {}, bool linesOnly = false);
+QString derivedProducts(const QString &condition = {}, bool linesOnly = false);
 
 // Every difference between the kept totals and a recomputation from the lines, as readable lines;
 // empty when they agree.

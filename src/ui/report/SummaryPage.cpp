@@ -165,6 +165,9 @@ SummaryPage::SummaryPage(AppContext *context, const SummaryMember &member, QWidg
         // A picked date goes into its box as text; the boxes drive the query.
         connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate &date) { m_fromText->setText(dateText(date)); });
         connect(m_to, &QDateEdit::dateChanged, this, [this](const QDate &date) { m_toText->setText(dateText(date)); });
+        // A date confirmed in its picker counts too, also when it is the one already shown.
+        connect(m_from, &QDateEdit::editingFinished, this, [this] { m_fromText->setText(dateText(m_from->date())); });
+        connect(m_to, &QDateEdit::editingFinished, this, [this] { m_toText->setText(dateText(m_to->date())); });
         connect(m_fromText, &QLineEdit::textChanged, this, &SummaryPage::dateTextChanged);
         connect(m_toText, &QLineEdit::textChanged, this, &SummaryPage::dateTextChanged);
     }

@@ -219,6 +219,8 @@ private slots:
                                     << QStringList{"summary_product_months USING PRIMARY KEY (客户空值=? AND 客户名称=?"};
         QTest::newRow("vehicle by month") << Group::Vehicle << true << "" << false
                                           << QStringList{"SEARCH summary_month_totals USING PRIMARY KEY (分组=?)"};
+        QTest::newRow("product by month, every customer")
+            << Group::Product << true << "" << false << QStringList{"SEARCH summary_name_months USING PRIMARY KEY (名称空值=?)"};
         QTest::newRow("customer by month 张, dated")
             << Group::Customer << true << "张" << true
             << QStringList{"summary_month_totals USING PRIMARY KEY (分组=? AND 空值=? AND 分组值=? AND 月份>? AND 月份<?)",
@@ -244,6 +246,9 @@ private slots:
         const QString steps = plan(db, byMonth ? SummaryQuery::monthStatement(db, group, f) : SummaryQuery::plainStatement(db, group, f));
         for (const QString &step : expected)
             QVERIFY2(steps.contains(step), qPrintable(steps));
+        // Read in key order: a whole table of months is neither grouped nor sorted again.
+        if (byMonth && !dated && (filter.isEmpty() || group != Group::Product))
+            QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(steps));
         QVERIFY2(!steps.contains(QLatin1String("SCAN shd")) && !steps.contains(QLatin1String("SCAN h"))
                      && !steps.contains(QLatin1String("SCAN l")) && !steps.contains(QLatin1String("SCAN shdsp")),
                  qPrintable(steps));
