@@ -6,6 +6,7 @@
 #include "ui/app/AppTitle.h"
 #include "ui/app/LoginForm.h"
 #include "ui/app/MainWindow.h"
+#include "ui/accounts/AccountScreens.h"
 #include "ui/delivery/DeliveryScreens.h"
 #include "ui/delivery/RegisterScreens.h"
 #include "ui/maintenance/MaintenanceScreens.h"
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
         ProductScreens::install(&window, &context);
         ReportScreens::install(&window, &context);
         MaintenanceScreens::install(&window, &context);
+        AccountScreens::install(&window, &context);
         LoginForm login(&context);
         if (login.exec() == QDialog::Accepted) {
             window.start();

@@ -184,6 +184,15 @@ const QStringList &shortNoteColumns()
     return columns;
 }
 
+bool hasCustomerTotals(const QSqlDatabase &db)
+{
+    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
+                        {{":name", customerTotals}})
+                .isNull();
+}
+
 void add(const QSqlDatabase &db, const StepProgress &progress)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))

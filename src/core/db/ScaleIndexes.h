@@ -19,6 +19,8 @@ void add(const QSqlDatabase &db, const StepProgress &progress = {});
 // One row per customer name of shd ('' for notes without one): the number of notes (单数) and the
 // sums of 总金额 and 本次收款. A name with no notes left has no row.
 inline const QString customerTotals = QStringLiteral("shd_customer_totals");
+// Whether the file keeps them (SQLite files of this version; not a server database).
+bool hasCustomerTotals(const QSqlDatabase &db);
 
 // Contentless full-text table over sp: every piece of one or two characters of the columns below.
 inline const QString shortProductSearch = QStringLiteral("sp_short_search");

@@ -87,14 +87,7 @@ std::optional<std::pair<QDate, QDate>> dateRange(const RegisterFilter &filter)
 }
 
 // Files made or upgraded by this version keep them; other engines or older files sum and scan rows.
-bool hasCustomerTotals(const QSqlDatabase &db)
-{
-    if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
-        return false;
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
-                        {{":name", ScaleIndexes::customerTotals}})
-                .isNull();
-}
+using ScaleIndexes::hasCustomerTotals;
 
 bool fewerShortMatchesThan(const QSqlDatabase &db, const QString &piece, int limit)
 {

@@ -34,8 +34,8 @@ SheetExportLayout SummaryExportTexts::layout(bool wps) const
     layout.removeBlanksFromTitles = !wps;
     layout.titlesOnlyWithRows = true;
     layout.nothingWhenEmpty = wps;
-    layout.trailingCells.append({1, 2, QStringLiteral("合计  数量：") + SheetCell::formatNumber(quantitySum)});
-    layout.trailingCells.append({1, 4, QStringLiteral("金额： ￥") + SheetCell::formatNumber(amountSum)});
+    layout.trailingCells.append({1, quantityColumn, QStringLiteral("合计  数量：") + SheetCell::formatNumber(quantitySum)});
+    layout.trailingCells.append({1, amountColumn, QStringLiteral("金额： ￥") + SheetCell::formatNumber(amountSum)});
     layout.trailingCells.append({3, 1, remark});
     layout.trailingCells.append({5, 1, QStringLiteral("制表人: ") + preparedBy + signatureMiddle + QStringLiteral("客户回签: ")});
     return layout;

@@ -44,6 +44,8 @@ struct SummaryExportTexts
     QString toDate;        // the date cell is written when both are given
     double quantitySum = 0;
     double amountSum = 0;
+    int quantityColumn = 2; // where the two sums go, in the row after the last data row
+    int amountColumn = 4;
     QString remark;        // 对账单备注
     QString preparedBy;    // 开单人
     QString signatureMiddle; // text between the preparer and "客户回签: "

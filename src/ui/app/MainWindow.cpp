@@ -207,7 +207,7 @@ void MainWindow::buildToolBar()
                                         {summaryScreenName(QString::fromUtf16(caption)), Rights::Action::OpenSummary}));
     statements->addSeparator();
     statements->addAction(navAction(QStringLiteral("库存报警查询"), {QStringLiteral("kcbjForm"), Rights::Action::OpenStockAlarm}));
-    statements->addAction(navAction(QStringLiteral("利润统计"), {QStringLiteral("lrForm"), Rights::Action::OpenProfit}));
+    statements->addAction(navAction(QStringLiteral("利润统计"), {QStringLiteral("lrform"), Rights::Action::OpenProfit}));
     QToolButton *statementButton = addButton(
         QStringLiteral("dzd"), navAction(QStringLiteral(" 客户对账单"), {QStringLiteral("tj_Form"), Rights::Action::OpenStatement}),
         QStringLiteral("账"), QColor(0x00, 0x89, 0x7b));
@@ -274,7 +274,7 @@ void MainWindow::buildGroupBar()
         navItem(m_statementTree, QString::fromUtf16(caption),
                 {summaryScreenName(QString::fromUtf16(caption)), Rights::Action::OpenSummary});
     navItem(m_statementTree, QStringLiteral("库存报警查询"), {QStringLiteral("kcbjForm"), Rights::Action::OpenStockAlarm});
-    navItem(m_statementTree, QStringLiteral("利润统计"), {QStringLiteral("lrForm"), Rights::Action::OpenProfit});
+    navItem(m_statementTree, QStringLiteral("利润统计"), {QStringLiteral("lrform"), Rights::Action::OpenProfit});
     m_groupBar->addItem(m_statementTree, AppIcons::tile(QStringLiteral("账"), QColor(0x00, 0x89, 0x7b)), QStringLiteral("客户对账单"));
 
     m_systemTree = tree(QStringLiteral("xttrv"));
@@ -291,8 +291,7 @@ void MainWindow::buildGroupBar()
                 if (known == item && (item->flags() & Qt::ItemIsEnabled))
                     run(entry);
             }
-            if (navTree == m_systemTree)
-                navTree->setFocus();
+            navTree->setFocus();
         });
     }
     // Opening the customer group brings the note page to the front.

@@ -26,7 +26,7 @@ class QTreeWidgetItem;
 // Screens plug in by name (their objectName):
 //  - pages opened by the tab host: registerPage("SpForm", factory). Names the navigation uses:
 //    SpForm, custForm, xsddForm, cginForm, gysForm, tj_Form, xhdwform, epassForm, kcbjForm,
-//    lrForm, and one per summary table, summaryScreenName("送货汇总表(客户)") and so on;
+//    lrform, and one per summary table, summaryScreenName("送货汇总表(客户)") and so on;
 //  - modal windows: registerDialog("SprnForm" (format list in design mode), "sjbfForm",
 //    "sjbk_form", "sjhf_form", "xzcpForm" (product window with cost), "setlm_Form", "AboutForm").
 // A navigation entry whose screen is not registered stays visible but disabled.

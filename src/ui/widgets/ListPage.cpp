@@ -3,13 +3,12 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
-#include "core/io/SheetExport.h"
 #include "core/io/SheetFileReader.h"
 #include "core/io/SheetImport.h"
 #include "report/grid/GridPrintData.h"
-#include "ui/common/SpreadsheetLauncher.h"
 #include "ui/report/GridPrint.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/GridOutput.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -54,9 +53,8 @@ ListPage::ListPage(AppContext *context, QWidget *parent)
     connect(m_importTimer, &QTimer::timeout, this, &ListPage::importSlice);
 
     m_chooseImportFile = [this] { return QString(); };
-    m_chooseExportFile = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("导出"), suggested, QStringLiteral("Excel (*.xlsx)"));
-    };
+    m_output = new GridOutput(context, m_grid, m_progress, this);
+    m_output->setBusyHandler([this](bool busy) { setBusy(busy); });
 }
 
 ListPage::~ListPage()
@@ -199,54 +197,12 @@ QList<int> ListPage::shownSourceColumns() const
 
 int ListPage::exportGrid(const QString &title, const SheetExportLayout &layout, bool openWithWps, bool askForFile)
 {
-    m_lastExportPath.clear();
-    QList<SheetExport::Column> columns;
-    for (const GridPrint::ShownColumn &column : GridPrint::shownColumns(m_grid))
-        columns.append({column.sourceColumn, column.title});
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    if (m_model->rowCount() == 0 && layout.nothingWhenEmpty)
-        return -1;
-
-    QString path;
-    try {
-        path = askForFile ? m_chooseExportFile(title + QStringLiteral(".xlsx"))
-                          : SheetExport::newExportPath(m_context->programFolder(), title);
-        if (path.isEmpty())
-            return -1;
-        if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-            path += QStringLiteral(".xlsx");
-        setBusy(true);
-        m_progress->setRange(0, m_model->rowCount());
-        m_progress->show();
-        const int rows = SheetExport::write(path, layout, m_grid->proxy(), columns, [this](int done, int) {
-            m_progress->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return true;
-        });
-        m_progress->hide();
-        m_progress->reset();
-        setBusy(false);
-        m_lastExportPath = path;
-        if (!askForFile && !SpreadsheetLauncher::open(path, openWithWps))
-            MessageBoxes::warning(this, QStringLiteral("没有找到表格程序，文件已保存在：\n") + path);
-        return rows;
-    } catch (const CoreError &e) {
-        m_progress->hide();
-        setBusy(false);
-        MessageBoxes::critical(this, e.userMessage());
-        return -1;
-    }
+    return m_output->exportGrid(title, layout, openWithWps, askForFile);
 }
 
 void ListPage::printGrid(GridPrintData data)
 {
-    const GridPrintData shown = GridPrint::fromGrid(m_grid);
-    data.columns = shown.columns;
-    data.rows = shown.rows;
-    data.footer = shown.footer;
-    data.landscape = m_landscape->isChecked();
-    GridPrint::preview(this, data);
+    m_output->print(std::move(data), m_landscape->isChecked());
 }
 
 void ListPage::startImport(const QString &fileFilter, ImportFactory factory, const QString &successText,
@@ -348,4 +304,14 @@ void ListPage::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void ListPage::setExportFileChooser(std::function<QString(const QString &)> chooser)
+{
+    m_output->setExportFileChooser(std::move(chooser));
+}
+
+QString ListPage::lastExportPath() const
+{
+    return m_output->lastExportPath();
 }

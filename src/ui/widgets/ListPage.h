@@ -8,6 +8,7 @@
 
 class AppContext;
 class DataGrid;
+class GridOutput;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -43,9 +44,10 @@ public:
 
     // Chooses the file to import; tests replace the file dialog with their own answer.
     void setImportFileChooser(std::function<QString()> chooser) { m_chooseImportFile = std::move(chooser); }
-    void setExportFileChooser(std::function<QString(const QString &)> chooser) { m_chooseExportFile = std::move(chooser); }
+    void setExportFileChooser(std::function<QString(const QString &)> chooser);
     // The file the last export wrote (empty when it wrote none).
-    QString lastExportPath() const { return m_lastExportPath; }
+    QString lastExportPath() const;
+    GridOutput *output() const { return m_output; }
 
 signals:
     void importFinished(bool ok);
@@ -98,8 +100,7 @@ private:
     QString m_logPrefix;
     QString m_layoutSection;
     std::function<QString()> m_chooseImportFile;
-    std::function<QString(const QString &)> m_chooseExportFile;
-    QString m_lastExportPath;
+    GridOutput *m_output = nullptr;
 
     QPointer<SheetFileReader> m_reader;
     std::unique_ptr<SheetImport> m_import;

@@ -73,7 +73,7 @@ private:
         if (!withStubs)
             return window;
         for (const QString &name : {QStringLiteral("custForm"), QStringLiteral("gysForm"), QStringLiteral("tj_Form"),
-                                    QStringLiteral("kcbjForm"), QStringLiteral("lrForm"), QStringLiteral("xhdwform"),
+                                    QStringLiteral("kcbjForm"), QStringLiteral("lrform"), QStringLiteral("xhdwform"),
                                     MainWindow::summaryScreenName(QStringLiteral("送货汇总表(车牌)"))})
             window->registerPage(name, [name](QWidget *parent) { return stubPage(parent, name); });
         for (const QString &name : {QStringLiteral("sjhf_form"), QStringLiteral("xzcpForm"), QStringLiteral("setlm_Form")})
@@ -243,7 +243,7 @@ private slots:
         QTest::newRow("summary menu, unknown right") << "menu:khdzd:送货汇总表(车牌)" << "老板" << noRight << "";
         QTest::newRow("summary tree, finance") << "tree:dztrv:送货汇总表(车牌)" << "财务" << "" << "summary:送货汇总表(车牌)";
         QTest::newRow("stock alarm, operator") << "tree:dztrv:库存报警查询" << "操作" << noRight << "";
-        QTest::newRow("profit, admin") << "menu:khdzd:利润统计" << "管理" << "" << "lrForm";
+        QTest::newRow("profit, admin") << "menu:khdzd:利润统计" << "管理" << "" << "lrform";
         QTest::newRow("system settings, finance") << "tree:xttrv:系统设置" << "财务" << "管理权限用户才能打开系统设置!" << "";
         QTest::newRow("system settings menu, admin") << "menu:xtsz:系统设置" << "管理" << "" << "xhdwform";
         QTest::newRow("interface settings, finance") << "menu:xtsz:界面设置" << "财务" << "管理权限才能打开界面设置!" << "";
