@@ -10,6 +10,7 @@
 #include "ui/report/SummaryGridModel.h"
 #include "ui/report/SummaryPage.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/GridOutput.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -144,7 +145,7 @@ private slots:
         page.findChild<QDateEdit *>("td")->setDate(QDate(2024, 3, 10));
         QCOMPARE(::titles(page.grid()).mid(0, 7), (QStringList{"客户名称", "2024/01|数量", "2024/01|金额", "2024/02|数量",
                                                               "2024/02|金额", "2024/03|数量", "2024/03|金额"}));
-        ChineseTyping::replace(page.findChild<QComboBox *>("skh"), QStringLiteral("张"));
+        ChineseTyping::replace(page.findChild<QLineEdit *>("khedit"), QStringLiteral("张"));
         QCOMPARE(page.grid()->view()->model()->rowCount(), 2);
         QAbstractItemModel *shown = page.grid()->view()->model();
         QCOMPARE(shown->index(0, 0).data().toString(), QString("小张"));
@@ -154,7 +155,10 @@ private slots:
         QCOMPARE(shown->index(0, total + 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
         QCOMPARE(page.grid()->view()->horizontalHeader()->height() > page.grid()->view()->verticalHeader()->defaultSectionSize(), true);
 
-        const GridPrintData print = page.printData();
+        // Printed through the page's own print path, the preview replaced by a look at its data.
+        page.output()->setPreviewer([](const GridPrintData &) {});
+        page.print();
+        const GridPrintData print = page.output()->lastPrint();
         QCOMPARE(print.headerCentre, QString("青禾商贸\r对 账 单"));
         QCOMPARE(print.headerLeft, QString("\r\r客户名称:张"));
         QCOMPARE(print.headerRight, QString("\r\r日期 从：2024-01-15 到：2024-03-10  第&[Page]页 共&[Pages]页"));
@@ -193,15 +197,15 @@ private slots:
         SummaryPage page(m_context.get(), member);
         page.show();
         const QString filter = member.group == SummaryQuery::Group::Salesman ? QStringLiteral("王") : QStringLiteral("张");
-        ChineseTyping::replace(page.findChild<QComboBox *>("skh"), filter);
+        ChineseTyping::replace(page.findChild<QLineEdit *>("khedit"), filter);
         MessageBoxCloser closer;
         if (wps)
             page.exportWps();
         else
             page.exportExcel();
-        QVERIFY(QFile::exists(page.lastExportPath()));
+        QVERIFY(QFile::exists(page.output()->lastExportPath()));
         QCOMPARE(closer.lastText(), wps ? QString("资料已导出到WPS！") : QString());
-        const SheetTable sheet = SheetFileReader::readBlocking(page.lastExportPath(), QString(), SheetLimits(), true);
+        const SheetTable sheet = SheetFileReader::readBlocking(page.output()->lastExportPath(), QString(), SheetLimits(), true);
         QCOMPARE(at(sheet, 1, 3).toText(), title);
         QCOMPARE(at(sheet, 2, 1).toText(), filterCell);
         const int rows = page.grid()->view()->model()->rowCount();
@@ -224,7 +228,7 @@ private slots:
         MessageBoxCloser closer;
         page.exportExcel();
         QCOMPARE(closer.lastText(), QString("请先选择条件查询。"));
-        QVERIFY(page.lastExportPath().isEmpty());
+        QVERIFY(page.output()->lastExportPath().isEmpty());
     }
 
     void dropDownListsTheValuesInUse()
@@ -238,7 +242,7 @@ private slots:
             items << box->itemText(i);
         box->hidePopup();
         QCOMPARE(items, (QStringList{"车1", "车2"}));
-        box->setCurrentIndex(1);
+        emit box->textActivated(items.at(1)); // the user's choice
         QCOMPARE(page.findChild<QLineEdit *>("khedit")->text(), QString("车2"));
         QCOMPARE(page.grid()->view()->model()->rowCount(), 1);
     }
