@@ -7,6 +7,9 @@
 #include "support/MessageBoxCloser.h"
 #include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/PageHost.h"
+#include "ui/report/ReportScreens.h"
 #include "ui/report/SummaryGridModel.h"
 #include "ui/report/SummaryPage.h"
 #include "ui/widgets/DataGrid.h"
@@ -17,6 +20,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -245,6 +250,54 @@ private slots:
         emit box->textActivated(items.at(1)); // the user's choice
         QCOMPARE(page.findChild<QLineEdit *>("khedit")->text(), QString("车2"));
         QCOMPARE(page.grid()->view()->model()->rowCount(), 1);
+    }
+
+    // The statement menu and tree open each summary for 管理 and 财务, and refuse it to others.
+    void entriesOpenTheSummaries_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("allowed");
+        for (const char *where : {"tree", "menu"}) {
+            QTest::addRow("%s 管理", where) << QString::fromLatin1(where) << "管理" << true;
+            QTest::addRow("%s 财务", where) << QString::fromLatin1(where) << "财务" << true;
+            QTest::addRow("%s 操作", where) << QString::fromLatin1(where) << "操作" << false;
+        }
+    }
+
+    void entriesOpenTheSummaries()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, right);
+        QFETCH(bool, allowed);
+        m_context->setUser(1, QStringLiteral("Admin"), right);
+        MainWindow window(m_context.get());
+        ReportScreens::install(&window, m_context.get());
+        for (const SummaryMember &member : SummaryMember::all()) {
+            MessageBoxCloser closer;
+            if (where == u"tree") {
+                auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("dztrv"));
+                QTreeWidgetItem *item = tree->findItems(member.menuText, Qt::MatchExactly).value(0);
+                QVERIFY(item);
+                QVERIFY(item->flags() & Qt::ItemIsEnabled);
+                emit tree->itemClicked(item, 0);
+            } else {
+                QAction *action = nullptr;
+                for (QAction *candidate : window.findChild<QMenu *>(QStringLiteral("khdzd"))->actions()) {
+                    if (candidate->text() == member.menuText)
+                        action = candidate;
+                }
+                QVERIFY(action);
+                QVERIFY(action->isEnabled());
+                action->trigger();
+            }
+            QWidget *page = window.pages()->openScreen(MainWindow::summaryScreenName(member.menuText));
+            QCOMPARE(page != nullptr, allowed);
+            if (allowed)
+                QCOMPARE(qobject_cast<SummaryPage *>(page)->member().formName, member.formName);
+            else
+                QCOMPARE(closer.texts(), QStringList{QStringLiteral("您没有权限使用此功能！")});
+        }
     }
 
 private:
