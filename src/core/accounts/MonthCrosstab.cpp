@@ -7,13 +7,13 @@
 MonthCrosstab MonthCrosstab::build(const QList<Cell> &cells, const std::function<void(qint64, qint64)> &progress)
 {
     MonthCrosstab table;
-    QStringList months;
-    for (const Cell &cell : cells)
-        months << cell.month;
-    std::sort(months.begin(), months.end());
-    months.erase(std::unique(months.begin(), months.end()), months.end());
-    table.m_months = months;
+    // A few hundred months at most among up to millions of cells: gather them apart, then sort.
     QHash<QString, int> column;
+    for (const Cell &cell : cells)
+        column.insert(cell.month, 0);
+    QStringList months = column.keys();
+    std::sort(months.begin(), months.end());
+    table.m_months = months;
     for (int i = 0; i < months.size(); ++i)
         column.insert(months.at(i), i);
 

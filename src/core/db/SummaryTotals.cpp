@@ -307,6 +307,8 @@ QString derivedProducts(const QString &condition, bool linesOnly)
 
 bool available(const QSqlDatabase &db)
 {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return false;
     return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :name"),
                        {{":name", monthTable}})
                .toInt()
