@@ -91,7 +91,7 @@ void byMonth(benchmark::State &state)
     qint64 months = 0;
     for (auto _ : state) {
         const MonthCrosstab table = SummaryQuery::byMonth(database(), group, filter);
-        rows = table.rows().size();
+        rows = table.rowCount();
         months = table.months().size();
         benchmark::DoNotOptimize(table.amountSum());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,31 +11,11 @@
 // A month summary spread over months: one row per group value (in value order), per month the
 // quantity and amount, and the row totals. Built from grouped rows in one pass; its fields are the
 // shape the screens and exports read ("数量.客户名称", "数量.2024/01", …, "数量 合计", then the same for
-// 金额), and its grid columns pair each month's quantity with its amount.
+// 金额), and its grid columns pair each month's quantity with its amount. Rows keep only the months
+// they have, so twenty thousand customers over ten years stay small.
 class MonthCrosstab
 {
 public:
-    // One grouped row: a group value (null for notes without one) in one month, with the sums and
-    // whether any line had a value (an empty sum shows as an empty cell).
-    struct Cell
-    {
-        QVariant group;
-        QString month;
-        double quantity = 0;
-        double amount = 0;
-        bool hasQuantity = false;
-        bool hasAmount = false;
-    };
-
-    struct Row
-    {
-        QVariant group;
-        QList<QVariant> quantity; // per month; null when empty
-        QList<QVariant> amount;
-        QVariant quantityTotal;
-        QVariant amountTotal;
-    };
-
     // One grid column: its title ("2024/01|数量" makes a two-level header) and the field it shows.
     struct Column
     {
@@ -42,12 +23,37 @@ public:
         int field = 0;
     };
 
-    // Cells must come grouped by value (all cells of one value together, in display order); months
-    // in any order. progress(done, total) is told while rows are made.
-    static MonthCrosstab build(const QList<Cell> &cells, const std::function<void(qint64, qint64)> &progress = {});
+    // Takes the grouped rows: all rows of one group value together, in display order; months in
+    // any order. A null value and an empty one are different groups.
+    class Builder
+    {
+    public:
+        void add(const QVariant &group, const QString &month, double quantity, double amount, bool hasQuantity, bool hasAmount);
+        MonthCrosstab finish(const std::function<void(qint64, qint64)> &progress = {});
 
+    private:
+        struct Pending
+        {
+            int month; // id in the order first seen
+            double quantity;
+            double amount;
+            bool hasQuantity;
+            bool hasAmount;
+        };
+        QList<QVariant> m_groups;
+        QList<QList<Pending>> m_cells;
+        QHash<QString, int> m_monthIds;
+        QStringList m_seen;
+    };
+
+    int rowCount() const { return int(m_rows.size()); }
     const QStringList &months() const { return m_months; }
-    const QList<Row> &rows() const { return m_rows; }
+    QVariant group(int row) const { return m_rows.at(row).group; }
+    // Null when the group has no line with a value in that month (or at all, for the totals).
+    QVariant quantity(int row, int month) const;
+    QVariant amount(int row, int month) const;
+    QVariant quantityTotal(int row) const;
+    QVariant amountTotal(int row) const;
     double quantitySum() const { return m_quantitySum; }
     double amountSum() const { return m_amountSum; }
 
@@ -62,6 +68,25 @@ public:
     static QString amountTotalTitle() { return QStringLiteral("合计|金额"); }
 
 private:
+    struct Entry
+    {
+        int month; // column in months()
+        double quantity;
+        double amount;
+        bool hasQuantity;
+        bool hasAmount;
+    };
+    struct Row
+    {
+        QVariant group;
+        QList<Entry> entries; // by month
+        double quantityTotal = 0;
+        double amountTotal = 0;
+        bool hasQuantity = false;
+        bool hasAmount = false;
+    };
+    const Entry *entry(int row, int month) const;
+
     QStringList m_months;
     QList<Row> m_rows;
     double m_quantitySum = 0;

@@ -250,19 +250,13 @@ MonthCrosstab byMonth(const QSqlDatabase &db, Group group, const Filter &filter,
                       const std::function<void(qint64, qint64)> &progress)
 {
     QSqlQuery query = run(db, monthStatement(db, group, filter));
-    QList<MonthCrosstab::Cell> cells;
+    MonthCrosstab::Builder table;
     while (query.next()) {
-        MonthCrosstab::Cell cell;
         // Both paths keep a null value apart from an empty one through 空值.
-        cell.group = query.value(0).toInt() == 1 ? QVariant() : query.value(1);
-        cell.month = query.value(2).toString();
-        cell.quantity = query.value(3).toDouble();
-        cell.amount = query.value(4).toDouble();
-        cell.hasQuantity = query.value(5).toLongLong() > 0;
-        cell.hasAmount = query.value(6).toLongLong() > 0;
-        cells.append(cell);
+        table.add(query.value(0).toInt() == 1 ? QVariant() : query.value(1), query.value(2).toString(), query.value(3).toDouble(),
+                  query.value(4).toDouble(), query.value(5).toLongLong() > 0, query.value(6).toLongLong() > 0);
     }
-    return MonthCrosstab::build(cells, progress);
+    return table.finish(progress);
 }
 
 QStringList choices(const QSqlDatabase &db, Group group, bool productNames)

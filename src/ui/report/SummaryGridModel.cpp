@@ -48,7 +48,7 @@ int SummaryGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_months ? m_table.rows().size() : m_plain.rows.size());
+    return m_months ? m_table.rowCount() : int(m_plain.rows.size());
 }
 
 int SummaryGridModel::columnCount(const QModelIndex &parent) const

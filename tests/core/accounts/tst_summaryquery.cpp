@@ -48,11 +48,12 @@ QString render(const SummaryQuery::Plain &plain)
 QString render(const MonthCrosstab &table)
 {
     QStringList rows;
-    for (const MonthCrosstab::Row &r : table.rows()) {
+    for (int r = 0; r < table.rowCount(); ++r) {
         QStringList cells;
         for (int i = 0; i < table.months().size(); ++i)
-            cells << text(r.quantity.at(i)) + u'/' + text(r.amount.at(i));
-        rows << text(r.group) + u'=' + cells.join(u',') + u'=' + text(r.quantityTotal) + u'/' + text(r.amountTotal);
+            cells << text(table.quantity(r, i)) + u'/' + text(table.amount(r, i));
+        rows << text(table.group(r)) + u'=' + cells.join(u',') + u'=' + text(table.quantityTotal(r)) + u'/'
+                    + text(table.amountTotal(r));
     }
     return table.months().join(u',') + u'#' + rows.join(u';');
 }
@@ -169,7 +170,7 @@ private slots:
                                                           [&](qint64 done, qint64 total) { told << done << total; });
         QCOMPARE(table.fields(), QStringList({"数量.客户名称", "数量.2024/01", "数量.2024/03", "数量 合计", "金额.客户名称",
                                               "金额.2024/01", "金额.2024/03", "金额 合计"}));
-        QCOMPARE(table.rows().size(), 2);
+        QCOMPARE(table.rowCount(), 2);
         QCOMPARE(table.value(0, 0).toString(), QString("A名"));
         QCOMPARE(table.value(0, 2).toDouble(), 2.0);
         QCOMPARE(table.value(0, 3).toDouble(), 7.0);
