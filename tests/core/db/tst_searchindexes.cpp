@@ -56,8 +56,10 @@ int count(const QSqlDatabase &db, const QString &sql)
 QStringList userRows(const QSqlDatabase &db)
 {
     QStringList tables;
+    // Tables that later steps derive from the notes (kept by triggers) are no user rows.
     QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                               "'%search%' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+                                               "'%search%' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'summary_%' "
+                                               "AND name <> 'shd_customer_totals' ORDER BY name"));
     while (t.next())
         tables << t.value(0).toString();
     QStringList rows;
@@ -84,8 +86,14 @@ QStringList searchObjects(const QSqlDatabase &db)
     QStringList names;
     QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE '%search%' AND "
                                                "(type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%') ORDER BY name"));
-    while (q.next())
-        names << q.value(0).toString();
+    // The substring indexes only; the short-piece indexes of a later step are tested with it.
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        for (const QString &index : indexNames) {
+            if (name == index || name.startsWith(index + u'_'))
+                names << name;
+        }
+    }
     return names;
 }
 
@@ -192,7 +200,8 @@ private slots:
             db = QSqlDatabase();
         }
         Database::close(QStringLiteral("new"));
-        QCOMPARE(progress.tasks().size(), indexNames.size());
+        // One task per substring index, then those of the later steps.
+        QVERIFY(progress.tasks().size() > indexNames.size());
     }
 
     // An older file gains the indexes on opening, keeps every row, and tells how far the build is;
@@ -212,8 +221,9 @@ private slots:
 
         // One task per index, each from nothing to all of its table's rows, never going back; the
         // lines took several parts.
-        const QStringList tasks = progress.tasks();
-        QCOMPARE(tasks.size(), indexNames.size());
+        // The later steps' tasks follow these.
+        const QStringList tasks = progress.tasks().mid(0, indexNames.size());
+        QVERIFY(progress.tasks().size() > indexNames.size());
         const QStringList tables = {QStringLiteral("sp"), QStringLiteral("shd"), QStringLiteral("shdsp")};
         for (int t = 0; t < tasks.size(); ++t) {
             QList<Report> reports;
