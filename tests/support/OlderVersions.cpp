@@ -5,11 +5,20 @@
 
 namespace OlderVersions {
 
-void dropScaleIndexes(const QSqlDatabase &db)
+void dropSummaryTotals(const QSqlDatabase &db)
 {
-    // Added after them: what version 4 lacks.
+    // Added after them: what version 5 lacks.
     for (const char *index : {"ix_cust_code", "ix_gys_code"})
         Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index)));
+    for (const char *trigger : {"note_insert", "note_delete", "note_update", "line_insert", "line_delete", "line_update"})
+        Sql::exec(db, QStringLiteral("DROP TRIGGER summary_totals_%1").arg(QString::fromUtf8(trigger)));
+    for (const char *table : {"summary_month_totals", "summary_totals", "summary_product_months", "summary_name_months"})
+        Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(table)));
+}
+
+void dropScaleIndexes(const QSqlDatabase &db)
+{
+    dropSummaryTotals(db);
     for (const char *trigger : {"shd_customer_totals_insert", "shd_customer_totals_delete", "shd_customer_totals_update",
                                 "sp_short_search_insert", "sp_short_search_delete", "sp_short_search_update",
                                 "shd_short_search_insert", "shd_short_search_delete", "shd_short_search_update"})

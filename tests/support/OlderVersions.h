@@ -5,7 +5,10 @@
 // Turns a file made by this build back into the shape of an older version, for upgrade tests.
 namespace OlderVersions {
 
-// What a file of version 3 lacks: the register's indexes in list order, the per-customer note totals
+// What a file of version 4 lacks: the summaries' kept totals and their triggers. Leaves user_version alone.
+void dropSummaryTotals(const QSqlDatabase &db);
+
+// What a file of version 3 lacks: the above, the register's indexes in list order, the per-customer note totals
 // and the short-piece search indexes, with their triggers. Leaves user_version alone.
 void dropScaleIndexes(const QSqlDatabase &db);
 

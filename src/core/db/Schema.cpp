@@ -5,6 +5,7 @@
 #include "core/db/PartyListSchema.h"
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
+#include "core/db/SummaryTotals.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/masterdata/ProductSearch.h"
@@ -65,6 +66,7 @@ void create(const QSqlDatabase &db, const StepProgress &progress)
     fillReadingInitials(db);
     buildSearchIndexes(db, progress);
     ScaleIndexes::add(db, progress);
+    SummaryTotals::add(db, progress);
     Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     guard.commit();
@@ -83,7 +85,9 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         {{}, buildSearchIndexes},
         // 4: register indexes in list order, per-customer note totals, short-piece search indexes.
         {{}, ScaleIndexes::add},
-        // 5: the customer and supplier lists read in code order along an index.
+        // 5: the summaries' totals per group and month, kept by triggers, filled from the notes there.
+        {{}, SummaryTotals::add},
+        // 6: the customer and supplier lists read in code order along an index.
         {PartyListSchema::statements()},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();

@@ -3,7 +3,8 @@
 class AppContext;
 class MainWindow;
 
-// Registers the report-format window (design mode, "送货单设计") with the main window.
+// Registers the report-format window (design mode, "送货单设计") and the eight summary tables with the
+// main window.
 namespace ReportScreens {
 
 void install(MainWindow *window, AppContext *context);

@@ -3,6 +3,7 @@
 #include "ui/widgets/DataGridFooter.h"
 #include "ui/widgets/DataGridProxy.h"
 #include "ui/widgets/DataGridView.h"
+#include "ui/widgets/GridHeader.h"
 #include "ui/widgets/PickListDelegate.h"
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_proxy->setSortLocaleAware(true);
     m_view = new DataGridView(this);
     m_view->setObjectName(QStringLiteral("view"));
+    m_view->setHorizontalHeader(new GridHeader(m_view));
     m_view->setModel(m_proxy);
     m_view->setSortingEnabled(true);
     m_view->horizontalHeader()->setSectionsMovable(true);

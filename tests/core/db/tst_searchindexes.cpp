@@ -57,8 +57,10 @@ int count(const QSqlDatabase &db, const QString &sql)
 QStringList userRows(const QSqlDatabase &db)
 {
     QStringList tables;
+    // Tables that later steps derive from the notes (kept by triggers) are no user rows.
     QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                               "'%search%' AND name NOT LIKE 'sqlite_%' AND name <> 'shd_customer_totals' ORDER BY name"));
+                                               "'%search%' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'summary_%' "
+                                               "AND name <> 'shd_customer_totals' ORDER BY name"));
     while (t.next())
         tables << t.value(0).toString();
     QStringList rows;
@@ -85,8 +87,14 @@ QStringList searchObjects(const QSqlDatabase &db)
     QStringList names;
     QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE '%search%' AND "
                                                "(type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%') ORDER BY name"));
-    while (q.next())
-        names << q.value(0).toString();
+    // The substring indexes only; the short-piece indexes of a later step are tested with it.
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        for (const QString &index : indexNames) {
+            if (name == index || name.startsWith(index + u'_'))
+                names << name;
+        }
+    }
     return names;
 }
 
@@ -193,7 +201,8 @@ private slots:
             db = QSqlDatabase();
         }
         Database::close(QStringLiteral("new"));
-        QCOMPARE(progress.tasks().size(), indexNames.size() + 1);
+        // One task per substring index and the register's plain indexes, then those of the later steps.
+        QVERIFY(progress.tasks().size() > indexNames.size() + 1);
     }
 
     // An older file gains the indexes on opening, keeps every row, and tells how far the build is;
@@ -212,11 +221,12 @@ private slots:
                 Sql::exec(db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('integrity-check', 1)").arg(index)));
 
         // One task per index (and one for the register's plain indexes), each from nothing to all of
-        // its table's rows, never going back; the lines took several parts.
-        const QStringList tasks = progress.tasks();
+        // its table's rows, never going back; the lines took several parts. The later steps' tasks
+        // follow these.
         const QStringList tables = {QStringLiteral("sp"), QStringLiteral("shd"), QStringLiteral("shdsp"),
                                     QStringLiteral("shd"), QStringLiteral("sp"), QStringLiteral("shd")};
-        QCOMPARE(tasks.size(), tables.size());
+        QVERIFY(progress.tasks().size() > tables.size());
+        const QStringList tasks = progress.tasks().mid(0, tables.size());
         for (int t = 0; t < tasks.size(); ++t) {
             QList<Report> reports;
             for (const Report &r : std::as_const(progress.reports)) {

@@ -1,5 +1,6 @@
 #include "core/common/CoreError.h"
 #include "core/db/Sql.h"
+#include "core/db/SummaryTotals.h"
 #include "core/delivery/BatchProcessing.h"
 #include "core/delivery/RegisterQuery.h"
 #include "support/NoteFixture.h"
@@ -118,6 +119,9 @@ private slots:
         QCOMPARE(column(db, notes.unprinted, "已收金额").toDouble(), paidNow ? 30.0 : 0.0);
         QCOMPARE(column(db, notes.printed, "已收金额").toDouble(), paidNow ? 10.0 : 0.0);
         QCOMPARE(column(db, notes.printed, "欠款金额").isNull(), paidNow);
+        // The summaries' totals follow the changed and deleted notes.
+        const QStringList totals = SummaryTotals::differences(db);
+        QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
     }
 
     void deleteTakesOnlyUnprintedNotes()

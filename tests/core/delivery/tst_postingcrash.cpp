@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/SummaryTotals.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
@@ -77,6 +78,10 @@ QString contradiction(const QSqlDatabase &db)
         if (unremembered != 0)
             return QStringLiteral("%1 has posted products without a remembered price").arg(c.name);
     }
+    // The summaries' kept totals tell the same story as the lines.
+    const QStringList totals = SummaryTotals::differences(db);
+    if (!totals.isEmpty())
+        return QStringLiteral("summary totals differ from the lines: ") + totals.first();
     const QVariant last = Sql::scalar(db, QStringLiteral("SELECT MAX(送货单号) FROM shd"));
     if (!last.isNull() && DeliveryFixture::counter(db) != last.toString().right(4).toInt() + 1)
         return QStringLiteral("the counter %1 does not follow the last number %2").arg(DeliveryFixture::counter(db)).arg(last.toString());

@@ -1,5 +1,6 @@
 #include "core/common/CoreError.h"
 #include "core/db/Sql.h"
+#include "core/db/SummaryTotals.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "support/NoteFixture.h"
@@ -33,6 +34,9 @@ private:
 
     static void verifyQuantities(const QSqlDatabase &db, bool taken)
     {
+        // Every status change keeps the summaries' totals equal to what the lines give.
+        const QStringList totals = SummaryTotals::differences(db);
+        QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
         QCOMPARE(stock(db, "A"), taken ? 95.0 : 100.0);
         QCOMPARE(stock(db, "B"), taken ? 47.0 : 50.0);
         QCOMPARE(stock(db, "C"), 7.0);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/accounts/MonthCrosstab.h"
+#include "core/accounts/SummaryQuery.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+// What a summary grid shows: the plain rows (group, for products also the name, 数量, 金额) or the
+// month crosstab's columns. Read only; values centred; the two total columns of a month summary
+// coloured (quantity money green, amount yellow).
+class SummaryGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void showPlain(const SummaryQuery::Plain &plain, const QString &groupField, bool product);
+    void showMonths(const MonthCrosstab &table, const QString &groupTitle);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The field names (also the titles) of the columns.
+    const QStringList &fields() const { return m_fields; }
+    // The group value of the first row ("数量.客户名称" of a month summary), or null.
+    QVariant firstGroupValue() const;
+    double quantitySum() const { return m_quantitySum; }
+    double amountSum() const { return m_amountSum; }
+
+private:
+    enum class Kind { Text, Quantity, Amount };
+    QVariant value(int row, int column) const;
+    Kind kindOf(int column) const;
+
+    bool m_months = false;
+    SummaryQuery::Plain m_plain;
+    bool m_product = false;
+    MonthCrosstab m_table;
+    QList<MonthCrosstab::Column> m_columns;
+    QStringList m_fields;
+    double m_quantitySum = 0;
+    double m_amountSum = 0;
+};
