@@ -213,7 +213,7 @@ private slots:
             if (task.contains(QStringLiteral("汇总")))
                 told << done << total;
         });
-        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), 5);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Schema::version);
         QVERIFY(told.size() >= 4);
         QCOMPARE(told.last(), told.at(told.size() - 2));
         verifyDerivable(db, "the upgrade");

@@ -56,6 +56,9 @@ QStringList kept(const QSqlDatabase &db)
             if (name.startsWith(table + u'_', Qt::CaseInsensitive))
                 leftOut << name;
         }
+        // The summaries' totals are kept from the notes and lines.
+        if (name.startsWith(QStringLiteral("summary_")))
+            leftOut << name;
     }
     return DatabaseDump::rows(db, leftOut);
 }

@@ -4,6 +4,7 @@
 #include "core/masterdata/CustomerTree.h"
 #include "core/masterdata/PartyChoiceModel.h"
 #include "core/masterdata/PartyTableModel.h"
+#include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
@@ -40,25 +41,6 @@ void setCell(PartyTableModel &model, int row, const QString &column, const QVari
     QVERIFY(model.setData(model.index(row, model.fieldIndex(column)), value));
 }
 
-// Every row of every table, to compare the whole database before and after.
-QStringList dump(const QSqlDatabase &db)
-{
-    QStringList rows;
-    QSqlQuery tables = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (tables.next()) {
-        QStringList tableRows;
-        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM \"%1\"").arg(tables.value(0).toString()));
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << (q.isNull(i) ? QStringLiteral("∅") : q.value(i).toString());
-            tableRows << tables.value(0).toString() + u':' + fields.join(u'|');
-        }
-        tableRows.sort();
-        rows << tableRows;
-    }
-    return rows;
-}
 
 QString saveError(PartyTableModel &model)
 {
@@ -259,7 +241,7 @@ void TestPartyList::saveIsAllOrNothing()
     Sql::exec(db, QStringLiteral("INSERT INTO khdj (商品编号, 客户名称, 客户价格) VALUES ('P1', '甲', 3.5)"));
     WorkingLines::appendBlank(db, QStringLiteral("甲"), gone);
     WorkingLines::appendBlank(db, QStringLiteral("乙"), renamed);
-    const QStringList before = dump(db);
+    const QStringList before = DatabaseDump::rows(db);
     FaultInjector faults(db);
     for (int statement = 1;; ++statement) {
         PartyTableModel model(db, PartyTableModel::Kind::Customers);
@@ -275,7 +257,7 @@ void TestPartyList::saveIsAllOrNothing()
             break;
         }
         QVERIFY2(faults.fired(), qPrintable(error));
-        QCOMPARE(dump(db), before);
+        QCOMPARE(DatabaseDump::rows(db), before);
     }
     faults.failAt(0);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM cust")), 2);
