@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
+#include "core/common/SettingsRow.h"
 #include "core/io/SheetError.h"
 #include "core/io/SheetFileReader.h"
 #include "core/masterdata/LookupLists.h"
@@ -275,6 +276,13 @@ void DocumentPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_lineGrid->restoreLayout(m_context->filePath(GridLayoutFile::fileName()), m_setup.tables->layoutSection);
+    // After the stored layout, which may show them again.
+    if (!m_setup.tables->priceLineColumns.isEmpty()
+        && DocumentTables::pricesHidden(SettingsRow::load(m_context->db()).flag(QStringLiteral("不显示单价")),
+                                        m_context->userRight())) {
+        for (const QString &price : std::as_const(m_setup.tables->priceLineColumns))
+            m_lineGrid->setColumnVisible(price, false);
+    }
     m_loading = true;
     for (QDateEdit *picker : std::as_const(m_datePickers))
         picker->setDate(QDate::currentDate());
@@ -472,10 +480,16 @@ void DocumentPage::deleteDocument()
 
 void DocumentPage::approve()
 {
-    if (m_number.isEmpty() || !writeLines() || !writeHeader(true))
+    if (m_number.isEmpty() || !writeHeader())
         return;
+    // The lines still being edited are written in the approval's own transaction, so they reach
+    // stock with the rest or not at all.
+    Documents documents(m_context->db(), *m_setup.tables);
     try {
-        Documents(m_context->db(), *m_setup.tables).approve(m_number);
+        documents.approve(m_number, [&] {
+            m_lines->write();
+            documents.saveHeader(m_headerId, {}, true);
+        });
     } catch (const CoreError &e) {
         MessageBoxes::warning(this, e.userMessage());
         return;
@@ -656,7 +670,7 @@ void DocumentPage::deleteAllLines()
 void DocumentPage::chooseParty()
 {
     QDialog chooser(this);
-    chooser.setWindowTitle(QStringLiteral("客户查找"));
+    chooser.setWindowTitle(m_setup.partyChooserCaption);
     auto *names = new QComboBox(&chooser);
     names->setEditable(true);
     names->addItems(m_setup.partyNames ? m_setup.partyNames(m_context) : QStringList());

@@ -57,6 +57,7 @@ struct DocumentPageSetup
     QStringList hiddenListColumns;
     ProductPicker::Mode pickerMode = ProductPicker::Mode::SalesOrder;
     bool pickerModal = false;
+    QString partyChooserCaption = QStringLiteral("客户查找");
     // The names the party button offers.
     std::function<QStringList(AppContext *)> partyNames;
 };

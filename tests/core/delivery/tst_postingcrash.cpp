@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
@@ -11,30 +12,6 @@
 using namespace DeliveryFixture;
 
 namespace {
-
-// Every row of every table, to compare the whole database before and after.
-QStringList dump(const QSqlDatabase &db)
-{
-    QStringList rows;
-    QStringList tables;
-    QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (t.next())
-        tables << t.value(0).toString();
-    for (const QString &table : tables) {
-        // Sorted rows: some index tables have no rowid to order by.
-        QStringList tableRows;
-        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << (q.isNull(i) ? QStringLiteral("∅") : q.value(i).toString());
-            tableRows << table + u':' + fields.join(u'|');
-        }
-        tableRows.sort();
-        rows << tableRows;
-    }
-    return rows;
-}
 
 bool near(double a, double b)
 {
@@ -139,7 +116,7 @@ private slots:
                   {{":n", QString::number(WorkingLines::count(db, customer.name))}, {":p", customer.psid}});
         Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:k, 'NEW1', 3)"), {{":k", customer.name}});
         Posting::Request request = PostingScenario::requestFor(db, customer, rng);
-        const QStringList before = dump(db);
+        const QStringList before = databaseDump(db);
 
         FaultInjector faults(db);
         int statement = 1;
@@ -152,7 +129,7 @@ private slots:
                 break;
             } catch (const CoreError &) {
                 QVERIFY(faults.fired());
-                QCOMPARE(dump(db), before);
+                QCOMPARE(databaseDump(db), before);
             }
         }
         faults.failAt(0);
