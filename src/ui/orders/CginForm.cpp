@@ -15,6 +15,7 @@ DocumentPageSetup setup()
     s.lineGridName = QStringLiteral("cgingrid");
     s.lineGridHint = QStringLiteral("双击选择物料资料。\r鼠标右键、下箭头 \r增加。");
     s.listGridName = QStringLiteral("cdmxgrid");
+    s.quickInputName = QStringLiteral("cisp");
     s.printCaption = QStringLiteral("打印入库单");
     s.importCaption = QStringLiteral("导入入库单");
     s.missingNumber = QStringLiteral("单号不能为空，请先按增加按钮！");

@@ -187,7 +187,7 @@ QWidget *DocumentPage::buildEditPanel()
     buildLineGrid();
 
     m_quickText = new QLineEdit(panel);
-    m_quickText->setObjectName(QStringLiteral("xsp"));
+    m_quickText->setObjectName(m_setup.quickInputName);
     m_quickText->setToolTip(QStringLiteral("编号、条码、名称、拼音码、五笔码"));
     m_quickQuantity = new QLineEdit(panel);
     m_quickQuantity->setObjectName(QStringLiteral("tempedit"));

@@ -47,6 +47,7 @@ struct DocumentPageSetup
     QString listGridName;     // cdmxgrid
     QString printCaption;     // 打印销售单
     QString importCaption;    // 导入订单
+    QString quickInputName = QStringLiteral("xsp");
     QString missingNumber;    // "订单号不能为空，请先按增加按钮！"
     QString missingParty;     // "客户名称不能为空！"
     QList<DocumentField> fields;
