@@ -17,7 +17,6 @@ DocumentPageSetup setup()
     s.listGridName = QStringLiteral("cdmxgrid");
     s.quickInputName = QStringLiteral("cisp");
     s.printCaption = QStringLiteral("打印入库单");
-    s.importCaption = QStringLiteral("导入入库单");
     s.missingNumber = QStringLiteral("单号不能为空，请先按增加按钮！");
     s.missingParty = QStringLiteral("供应商名称不能为空！");
     s.fields = {
@@ -39,6 +38,7 @@ DocumentPageSetup setup()
     s.lineSums = {QStringLiteral("件数"), QStringLiteral("重量"), QStringLiteral("数量"), QStringLiteral("金额")};
     s.readOnlyLineColumns = {QStringLiteral("送货数量"), QStringLiteral("剩余数量")};
     s.hiddenListColumns = {QStringLiteral("到货日期")};
+    s.listTitles = {{QStringLiteral("订单日期"), QStringLiteral("入库日期")}, {QStringLiteral("订单金额"), QStringLiteral("入库金额")}};
     s.pickerMode = ProductPicker::Mode::GoodsReceipt;
     s.pickerModal = true;
     // A plain name list until the supplier search window joins this screen.

@@ -116,7 +116,8 @@ void DocumentPage::buildToolbar(QLayout *layout)
     bar->addWidget(printing);
 
     m_browse = button(QStringLiteral("ll"), browseCaption, &DocumentPage::togglePanels);
-    button(QStringLiteral("RzToolButton1"), m_setup.importCaption, &DocumentPage::importLines);
+    if (!m_setup.importCaption.isEmpty())
+        button(QStringLiteral("RzToolButton1"), m_setup.importCaption, &DocumentPage::importLines);
     bar->addStretch(1);
     if (auto *box = qobject_cast<QBoxLayout *>(layout))
         box->addLayout(bar);
@@ -175,8 +176,13 @@ QWidget *DocumentPage::buildEditPanel()
             cell->addWidget(m_partyButton);
         }
         if (field.hidden) {
+            // Its date picker or button too: outside the grid they would float over the panel.
             label->hide();
-            control->hide();
+            for (int i = 0; i < cell->count(); ++i) {
+                if (QWidget *widget = cell->itemAt(i)->widget())
+                    widget->hide();
+            }
+            delete cell;
             continue;
         }
         grid->addWidget(label, slot / 3, (slot % 3) * 2, Qt::AlignRight);
@@ -269,6 +275,8 @@ void DocumentPage::reloadList()
     m_listGrid->showOnlyColumns(m_setup.tables->headerFields);
     for (const QString &hidden : std::as_const(m_setup.hiddenListColumns))
         m_listGrid->setColumnVisible(hidden, false);
+    for (auto it = m_setup.listTitles.cbegin(); it != m_setup.listTitles.cend(); ++it)
+        m_listGrid->setColumnTitle(it.key(), it.value());
     m_listGrid->setFooterSum(QStringLiteral("订单金额"));
 }
 

@@ -107,6 +107,15 @@ private slots:
         QVERIFY(edit("gysno"));
         QVERIFY(edit("cisp"));
         QVERIFY(m_page->isEditPanelShown());
+        // 到货日期 is kept but not shown, its date picker neither.
+        QVERIFY(!edit("dhrq")->isVisible());
+        QVERIFY(!m_page->findChild<QWidget *>(QStringLiteral("sdh"))->isVisible());
+        QVERIFY(m_page->findChild<QWidget *>(QStringLiteral("sdd"))->isVisible());
+        // Receipts have no sheet import.
+        QVERIFY(!button("RzToolButton1"));
+        button("ll")->click();
+        QCOMPARE(m_page->listGrid()->columnTitle(QStringLiteral("订单日期")), QStringLiteral("入库日期"));
+        QCOMPARE(m_page->listGrid()->columnTitle(QStringLiteral("订单金额")), QStringLiteral("入库金额"));
     }
 
     // Lines typed and not yet written take part: the approval writes them in its own transaction.
