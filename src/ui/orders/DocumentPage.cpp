@@ -499,6 +499,10 @@ void DocumentPage::approve()
             documents.saveHeader(m_headerId, {}, true);
         });
     } catch (const CoreError &e) {
+        // Lines written before the failure were rolled back with it: show what is stored. Lines
+        // whose own write failed are still pending and stay on screen.
+        if (!m_lines->isDirty())
+            showLinesOf(m_number);
         MessageBoxes::warning(this, e.userMessage());
         return;
     }

@@ -156,6 +156,24 @@ private slots:
         QCOMPARE(closer.lastText(), QStringLiteral("入库单未审核！"));
     }
 
+    // A stock update that fails takes the whole approval back: the lines it wrote, the header and
+    // the products; the grid shows what is stored, not lines that only look saved.
+    void failedApprovalChangesNothing()
+    {
+        MessageBoxCloser closer;
+        receive({line(QStringLiteral("A1"), QStringLiteral("扳手"), 5, 5.5), line(QStringLiteral("N1"), QStringLiteral("新品"), 8, 3)});
+        Sql::exec(db(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        m_page->approve();
+        QVERIFY(closer.lastText().contains(QStringLiteral("locked")));
+        QVERIFY(!m_page->isLocked());
+        QCOMPARE(edit("zt")->text(), QString());
+        QVERIFY(value(QStringLiteral("SELECT 状态 FROM cginM")).toString().isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM cginD")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1'")).toDouble(), 20.0);
+        QCOMPARE(m_page->lines()->rowCount(), 0);
+    }
+
     void priceColumnsUnderTheOption_data()
     {
         QTest::addColumn<bool>("option");
