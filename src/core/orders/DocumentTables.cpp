@@ -82,6 +82,7 @@ const DocumentTables &DocumentTables::goodsReceipts()
         t.lineDataSet = QStringLiteral("cinddbt");
         t.alreadyApprovedRefusal = QStringLiteral("入库单已审核！");
         t.notApprovedRefusal = QStringLiteral("入库单未审核！");
+        t.quickInputPrice = QStringLiteral("进价");
         t.priceLineColumns = {QStringLiteral("单价"), QStringLiteral("金额")};
         t.onApproval = &ReceiptPosting::post;
         return t;

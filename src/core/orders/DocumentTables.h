@@ -40,6 +40,8 @@ struct DocumentTables
     // stock, so neither may run twice); empty: the operation simply runs again.
     QString alreadyApprovedRefusal; // "入库单已审核！"
     QString notApprovedRefusal;     // "入库单未审核！"
+    // The product column a quick-input line takes its 单价 from (empty: the first price level).
+    QString quickInputPrice;        // receipts: 进价
     // The line columns 不显示单价 hides from users who are not "管理".
     QStringList priceLineColumns;
 

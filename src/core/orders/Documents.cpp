@@ -195,7 +195,7 @@ std::optional<Documents::QuickResult> Documents::quickInput(const QString &numbe
     if (const std::optional<QString> refused = refusal(number, Change::Lines))
         throw CoreError(*refused);
     const double quantity = QuickInput::quantityOf(quantityText);
-    const QString price = PriceLevels::priceColumn(1);
+    const QString price = m_tables.quickInputPrice.isEmpty() ? PriceLevels::priceColumn(1) : m_tables.quickInputPrice;
     const QString cost = PriceLevels::costColumn(QString());
     std::optional<QuickInput::Match> match = QuickInput::exactMatch(m_db, text, price, cost);
     if (!match) {

@@ -64,7 +64,8 @@ public:
 
     // Quick input onto the document: the product whose code or barcode is exactly text, else the
     // first product whose code, barcode, name or pinyin/five-stroke codes contain it. Adds the
-    // quantity (empty: 1) to the document's line of that product, or appends a line at price level 1.
+    // quantity (empty: 1) to the document's line of that product, or appends a line at price level 1
+    // (receipts: at the product's 进价).
     // Returns the line's ID, or nothing when no product was found. CoreError for a quantity that is
     // not a number or an approved document.
     struct QuickResult

@@ -266,6 +266,19 @@ private slots:
         }
     }
 
+    // A receipt's quick input prices a new line at the product's 进价 and adds to an existing line.
+    void quickInputTakesThePurchasePrice()
+    {
+        const auto first = receipts().quickInput(QStringLiteral("000001"), QStringLiteral("A1"), QStringLiteral("3"));
+        QVERIFY(first && first->added);
+        QCOMPARE(value(db(), "SELECT 单价 FROM cginD WHERE 产品编号 = 'A1'").toDouble(), 0.5);
+        QCOMPARE(value(db(), "SELECT 金额 FROM cginD WHERE 产品编号 = 'A1'").toDouble(), 1.5);
+        const auto second = receipts().quickInput(QStringLiteral("000001"), QStringLiteral("A1"), QString());
+        QVERIFY(second && !second->added);
+        QCOMPARE(value(db(), "SELECT 数量 FROM cginD WHERE 产品编号 = 'A1'").toDouble(), 4.0);
+        QCOMPARE(value(db(), "SELECT COUNT(*) FROM cginD").toInt(), 1);
+    }
+
     void pricesHiddenOnlyForNonAdminsUnderTheOption_data()
     {
         QTest::addColumn<bool>("option");
