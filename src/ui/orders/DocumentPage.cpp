@@ -493,16 +493,19 @@ void DocumentPage::approve()
     // The lines still being edited are written in the approval's own transaction, so they reach
     // stock with the rest or not at all.
     Documents documents(m_context->db(), *m_setup.tables);
+    const DocumentLinesModel::Pending typed = m_lines->pending();
     try {
         documents.approve(m_number, [&] {
             m_lines->write();
             documents.saveHeader(m_headerId, {}, true);
         });
     } catch (const CoreError &e) {
-        // Lines written before the failure were rolled back with it: show what is stored. Lines
-        // whose own write failed are still pending and stay on screen.
-        if (!m_lines->isDirty())
+        // Lines written before the failure were rolled back with it: show what is stored, with the
+        // clerk's typing pending on it again. Lines whose own write failed are still pending.
+        if (!m_lines->isDirty()) {
             showLinesOf(m_number);
+            m_lines->restore(typed);
+        }
         MessageBoxes::warning(this, e.userMessage());
         return;
     }

@@ -157,7 +157,7 @@ private slots:
     }
 
     // A stock update that fails takes the whole approval back: the lines it wrote, the header and
-    // the products; the grid shows what is stored, not lines that only look saved.
+    // the products; the clerk's typed lines are not lost with it.
     void failedApprovalChangesNothing()
     {
         MessageBoxCloser closer;
@@ -168,10 +168,19 @@ private slots:
         QVERIFY(!m_page->isLocked());
         QCOMPARE(edit("zt")->text(), QString());
         QVERIFY(value(QStringLiteral("SELECT 状态 FROM cginM")).toString().isEmpty());
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM cginD")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sp")).toInt(), 1);
         QCOMPARE(value(QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1'")).toDouble(), 20.0);
-        QCOMPARE(m_page->lines()->rowCount(), 0);
+        // The typed lines are still there for the clerk to approve again (the grid writes them as
+        // lines, not posted, when the message box takes the focus away).
+        QCOMPARE(m_page->lines()->rowCount(), 2);
+        QCOMPARE(m_page->lines()->value(1, QStringLiteral("产品编号")).toString(), QStringLiteral("N1"));
+        QCOMPARE(m_page->lines()->value(1, QStringLiteral("金额")).toDouble(), 24.0);
+        Sql::exec(db(), QStringLiteral("DROP TRIGGER refuse"));
+        closer.clear();
+        m_page->approve();
+        QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.texts().join(u'\n')));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM cginD")).toInt(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1'")).toDouble(), 25.0);
     }
 
     void priceColumnsUnderTheOption_data()
