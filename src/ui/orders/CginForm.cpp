@@ -16,6 +16,7 @@ DocumentPageSetup setup()
     s.lineGridHint = QStringLiteral("双击选择物料资料。\r鼠标右键、下箭头 \r增加。");
     s.listGridName = QStringLiteral("cdmxgrid");
     s.quickInputName = QStringLiteral("cisp");
+    s.cancelLogText = QStringLiteral("采购管理-采购进货-取消");
     s.printCaption = QStringLiteral("打印入库单");
     s.missingNumber = QStringLiteral("单号不能为空，请先按增加按钮！");
     s.missingParty = QStringLiteral("供应商名称不能为空！");

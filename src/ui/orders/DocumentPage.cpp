@@ -459,6 +459,8 @@ bool DocumentPage::save()
 
 void DocumentPage::cancel()
 {
+    if (!m_setup.cancelLogText.isEmpty())
+        m_context->log(m_setup.cancelLogText);
     m_lines->revertAll();
     fillHeader(Documents(m_context->db(), *m_setup.tables).header(m_number));
 }

@@ -48,6 +48,7 @@ struct DocumentPageSetup
     QString printCaption;     // 打印销售单
     QString importCaption;    // 导入订单 (empty: the screen has no import)
     QString quickInputName = QStringLiteral("xsp");
+    QString cancelLogText;    // the work-log line "取消" writes (empty: none)
     QString missingNumber;    // "订单号不能为空，请先按增加按钮！"
     QString missingParty;     // "客户名称不能为空！"
     QList<DocumentField> fields;

@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'A1'")).toDouble(), 25.0);
     }
 
+    // "取消" drops the typed lines and writes its work-log line.
+    void cancelDropsTypedLinesAndIsLogged()
+    {
+        receive({line(QStringLiteral("A1"), QStringLiteral("扳手"), 5, 5.5)});
+        QCOMPARE(m_page->lines()->rowCount(), 1);
+        button("qx")->click();
+        QCOMPARE(m_page->lines()->rowCount(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM wlog WHERE 操作 = '采购管理-采购进货-取消' AND 用户 = 'Admin'")).toInt(), 1);
+    }
+
     void priceColumnsUnderTheOption_data()
     {
         QTest::addColumn<bool>("option");
