@@ -58,6 +58,38 @@ int DocumentLinesModel::appendLine()
     return row;
 }
 
+DocumentLinesModel::Pending DocumentLinesModel::pending() const
+{
+    Pending result;
+    const int idColumn = fieldIndex(QStringLiteral("ID"));
+    for (int row = 0; row < rowCount(); ++row) {
+        QVariantMap values;
+        for (int column = 0; column < columnCount(); ++column) {
+            if (column != idColumn && isDirty(index(row, column)))
+                values.insert(record().fieldName(column), data(index(row, column), Qt::EditRole));
+        }
+        if (values.isEmpty())
+            continue;
+        const QVariant id = data(index(row, idColumn), Qt::EditRole);
+        if (id.isNull())
+            result.added.append(values);
+        else
+            result.changed.append({id, values});
+    }
+    return result;
+}
+
+void DocumentLinesModel::restore(const Pending &pending)
+{
+    for (const auto &[id, values] : pending.changed) {
+        const int row = rowOfLine(id);
+        if (row >= 0)
+            setValues(row, values);
+    }
+    for (const QVariantMap &values : pending.added)
+        setValues(appendLine(), values);
+}
+
 void DocumentLinesModel::setValues(int row, const QVariantMap &values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {

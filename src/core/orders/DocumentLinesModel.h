@@ -35,6 +35,16 @@ public:
     // pending, and CoreError says "数据保存不成功！" with the reason. Refused for an approved document.
     void write();
 
+    // The clerk's unsaved new lines and changed values, to put back on the lines reread after a
+    // write that a larger transaction rolled back.
+    struct Pending
+    {
+        QList<QVariantMap> added;
+        QList<QPair<QVariant, QVariantMap>> changed; // line ID, changed columns
+    };
+    Pending pending() const;
+    void restore(const Pending &pending);
+
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

@@ -36,11 +36,23 @@ struct DocumentTables
     QString formatName;            // "销售单"
     QString headerDataSet;         // "xdmdbt"
     QString lineDataSet;           // "xdddbt"
+    // Refusals of approving an approved document and of withdrawing an open one (receipts move
+    // stock, so neither may run twice); empty: the operation simply runs again.
+    QString alreadyApprovedRefusal; // "入库单已审核！"
+    QString notApprovedRefusal;     // "入库单未审核！"
+    // The product column a quick-input line takes its 单价 from (empty: the first price level).
+    QString quickInputPrice;        // receipts: 进价
+    // The line columns 不显示单价 hides from users who are not "管理".
+    QStringList priceLineColumns;
 
     // Run inside the approval's transaction after 状态 changed (receipts move stock here).
     std::function<void(const QSqlDatabase &db, const QString &number, bool approved)> onApproval;
 
     static const DocumentTables &salesOrders();
+    static const DocumentTables &goodsReceipts();
+
+    // Whether the price columns are hidden from a user of this right under the 不显示单价 option.
+    static bool pricesHidden(bool hidePricesOption, const QString &userRight);
 };
 
 namespace DocumentStatus {

@@ -136,9 +136,13 @@ void Documents::saveHeader(const QVariant &id, const QVariantMap &values, bool w
     guard.commit();
 }
 
-void Documents::approve(const QString &number)
+void Documents::approve(const QString &number, const std::function<void()> &writePending)
 {
     TransactionGuard guard(m_db);
+    if (!m_tables.alreadyApprovedRefusal.isEmpty() && isApproved(number))
+        throw CoreError(m_tables.alreadyApprovedRefusal);
+    if (writePending)
+        writePending();
     Sql::exec(m_db, QStringLiteral("UPDATE %1 SET 状态 = :zt WHERE 订单号 = :no").arg(m_tables.headerTable),
               {{":zt", DocumentStatus::approved}, {":no", number}});
     if (m_tables.onApproval)
@@ -152,6 +156,8 @@ void Documents::withdrawApproval(const QString &number, const QString &userRight
         throw CoreError(*refused);
     TransactionGuard guard(m_db);
     const bool wasApproved = isApproved(number);
+    if (!wasApproved && !m_tables.notApprovedRefusal.isEmpty())
+        throw CoreError(m_tables.notApprovedRefusal);
     Sql::exec(m_db, QStringLiteral("UPDATE %1 SET 状态 = NULL WHERE 订单号 = :no").arg(m_tables.headerTable),
               {{":no", number}});
     if (wasApproved && m_tables.onApproval)
@@ -189,7 +195,7 @@ std::optional<Documents::QuickResult> Documents::quickInput(const QString &numbe
     if (const std::optional<QString> refused = refusal(number, Change::Lines))
         throw CoreError(*refused);
     const double quantity = QuickInput::quantityOf(quantityText);
-    const QString price = PriceLevels::priceColumn(1);
+    const QString price = m_tables.quickInputPrice.isEmpty() ? PriceLevels::priceColumn(1) : m_tables.quickInputPrice;
     const QString cost = PriceLevels::costColumn(QString());
     std::optional<QuickInput::Match> match = QuickInput::exactMatch(m_db, text, price, cost);
     if (!match) {
@@ -224,6 +230,16 @@ std::optional<Documents::QuickResult> Documents::quickInput(const QString &numbe
     }
     guard.commit();
     return result;
+}
+
+QStringList Documents::partyNames() const
+{
+    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                                          .arg(m_tables.partyTableName, m_tables.partyTable));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 QString Documents::partyCode(const QString &partyName) const

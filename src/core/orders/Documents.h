@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The operations on one document type (orders, receipts) that write at once, each whole or not at
@@ -48,7 +49,9 @@ public:
 
     // "审核": 状态 becomes 已审核 (no right needed). "取消审核": needs the type's right; the
     // refusal is thrown as CoreError. Both run onApproval in their transaction.
-    void approve(const QString &number);
+    // writePending runs first inside the same transaction (the screen's lines still being edited),
+    // so a failure anywhere leaves lines, header, products and stock as they were.
+    void approve(const QString &number, const std::function<void()> &writePending = {});
     void withdrawApproval(const QString &number, const QString &userRight);
 
     // "删除": the header and every line of the number go together, after the question.
@@ -61,7 +64,8 @@ public:
 
     // Quick input onto the document: the product whose code or barcode is exactly text, else the
     // first product whose code, barcode, name or pinyin/five-stroke codes contain it. Adds the
-    // quantity (empty: 1) to the document's line of that product, or appends a line at price level 1.
+    // quantity (empty: 1) to the document's line of that product, or appends a line at price level 1
+    // (receipts: at the product's 进价).
     // Returns the line's ID, or nothing when no product was found. CoreError for a quantity that is
     // not a number or an approved document.
     struct QuickResult
@@ -70,6 +74,9 @@ public:
         bool added = false; // a new line (false: added to an existing one)
     };
     std::optional<QuickResult> quickInput(const QString &number, const QString &text, const QString &quantityText);
+
+    // Every name of the party table once, sorted (the supplier choice of receipts).
+    QStringList partyNames() const;
 
     // The party's code (客户编号) by its name; empty when there is none.
     QString partyCode(const QString &partyName) const;

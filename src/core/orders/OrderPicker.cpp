@@ -16,34 +16,58 @@ namespace {
 const QString openLine = QStringLiteral("COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) > 0");
 }
 
-BoundSql ordersStatement(const QString &customerName, const QString &search)
+// Table and column names below come from the two fixed sources, never from typed text.
+
+const Source &Source::salesOrders()
+{
+    static const Source source{QStringLiteral("xdm"),    QStringLiteral("xdd"),  QStringLiteral("客户名称"), QString(),
+                               QStringLiteral("订单号"), QStringLiteral("项次"), QStringLiteral("产品料号")};
+    return source;
+}
+
+const Source &Source::goodsReceipts()
+{
+    static const Source source{QStringLiteral("cginM"),    QStringLiteral("cginD"), QString(), QStringLiteral("供应商名称"),
+                               QStringLiteral("入库单号"), QStringLiteral("类别"),  QStringLiteral("产地")};
+    return source;
+}
+
+BoundSql ordersStatement(const QString &customerName, const QString &search, const Source &source)
 {
     BoundSql statement;
-    statement.sql = QStringLiteral("SELECT h.* FROM xdm h WHERE h.客户名称 = :kh "
-                                   "AND EXISTS (SELECT 1 FROM xdd l WHERE l.订单号 = h.订单号 AND %1)")
-                        .arg(openLine);
-    statement.bind(QStringLiteral(":kh"), customerName);
+    statement.sql = QStringLiteral("SELECT h.* FROM %1 h WHERE EXISTS (SELECT 1 FROM %2 l WHERE l.订单号 = h.订单号 AND %3)")
+                        .arg(source.headerTable, source.lineTable, openLine);
+    if (!source.ownerColumn.isEmpty()) {
+        statement.sql += QStringLiteral(" AND h.%1 = :kh").arg(source.ownerColumn);
+        statement.bind(QStringLiteral(":kh"), customerName);
+    }
     if (!search.isEmpty()) {
-        statement.sql += QStringLiteral(" AND h.订单号 LIKE :bh");
+        statement.sql += source.searchParty.isEmpty()
+                             ? QStringLiteral(" AND h.订单号 LIKE :bh")
+                             : QStringLiteral(" AND (h.订单号 LIKE :bh OR h.%1 LIKE :mc)").arg(source.searchParty);
         statement.bind(QStringLiteral(":bh"), u'%' + search + u'%');
+        if (!source.searchParty.isEmpty())
+            statement.bind(QStringLiteral(":mc"), u'%' + search + u'%');
     }
     statement.orderBy = QStringLiteral("h.订单号, h.ID");
     return statement;
 }
 
-BoundSql linesStatement(const QString &orderNumber)
+BoundSql linesStatement(const QString &orderNumber, const Source &source)
 {
     BoundSql statement;
     statement.sql = QStringLiteral("SELECT ID, 0 AS 选择, 产品编号, 产品名称, 规格, 颜色, 单位, 数量, 送货数量, 剩余数量, 备注, "
-                                   "项次, 产品料号 FROM xdd WHERE 订单号 = :ddh");
+                                   "%1, %2 FROM %3 WHERE 订单号 = :ddh")
+                        .arg(source.category, source.origin, source.lineTable);
     statement.bind(QStringLiteral(":ddh"), orderNumber);
     statement.orderBy = QStringLiteral("ID");
     return statement;
 }
 
-QList<qint64> linesOf(const QSqlDatabase &db, const QString &orderNumber)
+QList<qint64> linesOf(const QSqlDatabase &db, const QString &orderNumber, const Source &source)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT ID FROM xdd WHERE 订单号 = :ddh ORDER BY ID"), {{":ddh", orderNumber}});
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT ID FROM %1 WHERE 订单号 = :ddh ORDER BY ID").arg(source.lineTable),
+                                {{":ddh", orderNumber}});
     QList<qint64> keys;
     while (query.next())
         keys.append(query.value(0).toLongLong());
@@ -51,7 +75,7 @@ QList<qint64> linesOf(const QSqlDatabase &db, const QString &orderNumber)
 }
 
 int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString &levelName, const QString &orderNumber,
-         const QList<qint64> &tickedLines)
+         const QList<qint64> &tickedLines, const Source &source)
 {
     if (levelName.isEmpty())
         throw CoreError(QuickInput::priceLevelMissing);
@@ -69,16 +93,17 @@ int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString
 
     // Price and cost columns come from the fixed level table.
     QSqlQuery line = Sql::prepare(
-        db, QStringLiteral("SELECT l.订单号, l.产品编号, l.产品名称, l.规格, l.颜色, l.项次, l.产品料号, l.单位, l.备注, "
+        db, QStringLiteral("SELECT l.订单号, l.产品编号, l.产品名称, l.规格, l.颜色, l.%4 AS 类别, l.%5 AS 产地, l.单位, l.备注, "
                            "COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) AS 剩余, l.数量 AS 订单数量, "
                            "COALESCE(p.%1, l.单价) AS 售价, p.%2 AS 进价 "
-                           "FROM xdd l LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = l.产品编号) "
+                           "FROM %6 l LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = l.产品编号) "
                            "WHERE l.ID = :id AND l.订单号 = :ddh AND %3")
-                .arg(price, cost, openLine));
+                .arg(price, cost, openLine, source.category, source.origin, source.lineTable));
     QSqlQuery insert = Sql::prepare(
-        db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 订单号, 商品编号, 名称, 规格型号, 颜色, 类别, 产地, 单位, 数量, "
+        db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, %1, 商品编号, 名称, 规格型号, 颜色, 类别, 产地, 单位, 数量, "
                            "售价, 其它3, 金额, 备注, 面积) VALUES (:psid, :kmc, :ddh, :bh, :mc, :gg, :ys, :lb, :cd, :dw, :sl, "
-                           ":sj, :cost, :je, :bz, :mj)"));
+                           ":sj, :cost, :je, :bz, :mj)")
+                .arg(source.linkColumn));
     QList<qint64> ordered = tickedLines;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
@@ -101,8 +126,8 @@ int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString
         insert.bindValue(QStringLiteral(":mc"), row.value(QStringLiteral("产品名称")));
         insert.bindValue(QStringLiteral(":gg"), row.value(QStringLiteral("规格")));
         insert.bindValue(QStringLiteral(":ys"), row.value(QStringLiteral("颜色")));
-        insert.bindValue(QStringLiteral(":lb"), row.value(QStringLiteral("项次")));
-        insert.bindValue(QStringLiteral(":cd"), row.value(QStringLiteral("产品料号")));
+        insert.bindValue(QStringLiteral(":lb"), row.value(QStringLiteral("类别")));
+        insert.bindValue(QStringLiteral(":cd"), row.value(QStringLiteral("产地")));
         insert.bindValue(QStringLiteral(":dw"), row.value(QStringLiteral("单位")));
         insert.bindValue(QStringLiteral(":sl"), quantity);
         insert.bindValue(QStringLiteral(":sj"), unitPrice);

@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
+#include "core/common/SettingsRow.h"
 #include "core/io/SheetError.h"
 #include "core/io/SheetFileReader.h"
 #include "core/masterdata/LookupLists.h"
@@ -115,7 +116,8 @@ void DocumentPage::buildToolbar(QLayout *layout)
     bar->addWidget(printing);
 
     m_browse = button(QStringLiteral("ll"), browseCaption, &DocumentPage::togglePanels);
-    button(QStringLiteral("RzToolButton1"), m_setup.importCaption, &DocumentPage::importLines);
+    if (!m_setup.importCaption.isEmpty())
+        button(QStringLiteral("RzToolButton1"), m_setup.importCaption, &DocumentPage::importLines);
     bar->addStretch(1);
     if (auto *box = qobject_cast<QBoxLayout *>(layout))
         box->addLayout(bar);
@@ -174,8 +176,13 @@ QWidget *DocumentPage::buildEditPanel()
             cell->addWidget(m_partyButton);
         }
         if (field.hidden) {
+            // Its date picker or button too: outside the grid they would float over the panel.
             label->hide();
-            control->hide();
+            for (int i = 0; i < cell->count(); ++i) {
+                if (QWidget *widget = cell->itemAt(i)->widget())
+                    widget->hide();
+            }
+            delete cell;
             continue;
         }
         grid->addWidget(label, slot / 3, (slot % 3) * 2, Qt::AlignRight);
@@ -186,7 +193,7 @@ QWidget *DocumentPage::buildEditPanel()
     buildLineGrid();
 
     m_quickText = new QLineEdit(panel);
-    m_quickText->setObjectName(QStringLiteral("xsp"));
+    m_quickText->setObjectName(m_setup.quickInputName);
     m_quickText->setToolTip(QStringLiteral("编号、条码、名称、拼音码、五笔码"));
     m_quickQuantity = new QLineEdit(panel);
     m_quickQuantity->setObjectName(QStringLiteral("tempedit"));
@@ -268,6 +275,8 @@ void DocumentPage::reloadList()
     m_listGrid->showOnlyColumns(m_setup.tables->headerFields);
     for (const QString &hidden : std::as_const(m_setup.hiddenListColumns))
         m_listGrid->setColumnVisible(hidden, false);
+    for (auto it = m_setup.listTitles.cbegin(); it != m_setup.listTitles.cend(); ++it)
+        m_listGrid->setColumnTitle(it.key(), it.value());
     m_listGrid->setFooterSum(QStringLiteral("订单金额"));
 }
 
@@ -275,6 +284,13 @@ void DocumentPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_lineGrid->restoreLayout(m_context->filePath(GridLayoutFile::fileName()), m_setup.tables->layoutSection);
+    // After the stored layout, which may show them again.
+    if (!m_setup.tables->priceLineColumns.isEmpty()
+        && DocumentTables::pricesHidden(SettingsRow::load(m_context->db()).flag(QStringLiteral("不显示单价")),
+                                        m_context->userRight())) {
+        for (const QString &price : std::as_const(m_setup.tables->priceLineColumns))
+            m_lineGrid->setColumnVisible(price, false);
+    }
     m_loading = true;
     for (QDateEdit *picker : std::as_const(m_datePickers))
         picker->setDate(QDate::currentDate());
@@ -443,6 +459,8 @@ bool DocumentPage::save()
 
 void DocumentPage::cancel()
 {
+    if (!m_setup.cancelLogText.isEmpty())
+        m_context->log(m_setup.cancelLogText);
     m_lines->revertAll();
     fillHeader(Documents(m_context->db(), *m_setup.tables).header(m_number));
 }
@@ -472,11 +490,24 @@ void DocumentPage::deleteDocument()
 
 void DocumentPage::approve()
 {
-    if (m_number.isEmpty() || !writeLines() || !writeHeader(true))
+    if (m_number.isEmpty() || !writeHeader())
         return;
+    // The lines still being edited are written in the approval's own transaction, so they reach
+    // stock with the rest or not at all.
+    Documents documents(m_context->db(), *m_setup.tables);
+    const DocumentLinesModel::Pending typed = m_lines->pending();
     try {
-        Documents(m_context->db(), *m_setup.tables).approve(m_number);
+        documents.approve(m_number, [&] {
+            m_lines->write();
+            documents.saveHeader(m_headerId, {}, true);
+        });
     } catch (const CoreError &e) {
+        // Lines written before the failure were rolled back with it: show what is stored, with the
+        // clerk's typing pending on it again. Lines whose own write failed are still pending.
+        if (!m_lines->isDirty()) {
+            showLinesOf(m_number);
+            m_lines->restore(typed);
+        }
         MessageBoxes::warning(this, e.userMessage());
         return;
     }
@@ -656,7 +687,7 @@ void DocumentPage::deleteAllLines()
 void DocumentPage::chooseParty()
 {
     QDialog chooser(this);
-    chooser.setWindowTitle(QStringLiteral("客户查找"));
+    chooser.setWindowTitle(m_setup.partyChooserCaption);
     auto *names = new QComboBox(&chooser);
     names->setEditable(true);
     names->addItems(m_setup.partyNames ? m_setup.partyNames(m_context) : QStringList());

@@ -46,7 +46,9 @@ struct DocumentPageSetup
     QString lineGridHint;
     QString listGridName;     // cdmxgrid
     QString printCaption;     // 打印销售单
-    QString importCaption;    // 导入订单
+    QString importCaption;    // 导入订单 (empty: the screen has no import)
+    QString quickInputName = QStringLiteral("xsp");
+    QString cancelLogText;    // the work-log line "取消" writes (empty: none)
     QString missingNumber;    // "订单号不能为空，请先按增加按钮！"
     QString missingParty;     // "客户名称不能为空！"
     QList<DocumentField> fields;
@@ -55,8 +57,10 @@ struct DocumentPageSetup
     QStringList lineSums;
     QStringList readOnlyLineColumns;
     QStringList hiddenListColumns;
+    QHash<QString, QString> listTitles;
     ProductPicker::Mode pickerMode = ProductPicker::Mode::SalesOrder;
     bool pickerModal = false;
+    QString partyChooserCaption = QStringLiteral("客户查找");
     // The names the party button offers.
     std::function<QStringList(AppContext *)> partyNames;
 };

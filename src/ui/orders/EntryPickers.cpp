@@ -9,9 +9,11 @@ EntryPickers::EntryPickers(AppContext *context, EntryPage *page)
 {
     m_products = new ProductPickerDialog(context, page);
     m_orders = new OrderPickerDialog(context, page);
+    m_receipts = new OrderPickerDialog(context, page, DocumentPickerSetup::goodsReceipts());
     connect(m_page, &EntryPage::pickerRequested, this, &EntryPickers::open);
     connect(m_products, &ProductPickerDialog::copied, m_page, &EntryPage::reloadLines);
     connect(m_orders, &OrderPickerDialog::copied, m_page, &EntryPage::reloadLines);
+    connect(m_receipts, &OrderPickerDialog::copied, m_page, &EntryPage::reloadLines);
 }
 
 void EntryPickers::open(const QString &kind)
@@ -19,9 +21,10 @@ void EntryPickers::open(const QString &kind)
     const WorkingLines::Owner owner(m_page->customerName(), m_page->customerPsid());
     if (owner.name.isEmpty())
         return;
-    if (kind == QStringLiteral("order")) {
-        m_orders->open(owner, m_page->priceLevel());
-        m_orders->exec();
+    if (kind == QStringLiteral("order") || kind == QStringLiteral("receipt")) {
+        OrderPickerDialog *picker = kind == QStringLiteral("order") ? m_orders : m_receipts;
+        picker->open(owner, m_page->priceLevel());
+        picker->exec();
         return;
     }
     if (kind != QStringLiteral("shd") && kind != QStringLiteral("product"))

@@ -9,7 +9,7 @@ class OrderPickerDialog;
 class ProductPickerDialog;
 
 // The pickers of the entry page's line grid: a double-click opens the product picker beside the page,
-// "选择产品" opens it modally, "选择销售订单" opens the order picker. Whatever they copy shows at once.
+// "选择产品" opens it modally, "选择销售订单" and "选择入库单" open the order and receipt pickers. Whatever they copy shows at once.
 class EntryPickers : public QObject
 {
     Q_OBJECT
@@ -19,8 +19,9 @@ public:
 
     ProductPickerDialog *productPicker() const { return m_products; }
     OrderPickerDialog *orderPicker() const { return m_orders; }
+    OrderPickerDialog *receiptPicker() const { return m_receipts; }
 
-    // kind: "shd" (double-click), "product" (menu), "order" (menu).
+    // kind: "shd" (double-click), "product" (menu), "order" and "receipt" (menu).
     void open(const QString &kind);
 
 private:
@@ -28,4 +29,5 @@ private:
     EntryPage *m_page;
     ProductPickerDialog *m_products;
     OrderPickerDialog *m_orders;
+    OrderPickerDialog *m_receipts;
 };

@@ -16,15 +16,50 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-const QString layoutSection = QStringLiteral("xzsp");
+DocumentPickerSetup DocumentPickerSetup::salesOrders()
+{
+    DocumentPickerSetup s;
+    s.source = &OrderPicker::Source::salesOrders();
+    s.objectName = QStringLiteral("xzspform");
+    s.caption = QStringLiteral("选择销售订单产品");
+    s.headerGridName = QStringLiteral("xdmgrid");
+    s.lineGridName = QStringLiteral("ddgrid");
+    s.layoutSection = QStringLiteral("xzsp");
+    s.headerColumns = {QStringLiteral("订单日期"), QStringLiteral("送货日期"), QStringLiteral("订单号"), QStringLiteral("客户名称"),
+                       QStringLiteral("付款方式"), QStringLiteral("业务员"),   QStringLiteral("状态")};
+    s.lineColumns = {QStringLiteral("选择"), QStringLiteral("产品编号"), QStringLiteral("产品名称"), QStringLiteral("规格"),
+                     QStringLiteral("颜色"), QStringLiteral("单位"),     QStringLiteral("数量"),     QStringLiteral("送货数量"),
+                     QStringLiteral("剩余数量"), QStringLiteral("备注")};
+    s.lineTitles = {{QStringLiteral("数量"), QStringLiteral("订单数量")},
+                    {QStringLiteral("项次"), QStringLiteral("色号")},
+                    {QStringLiteral("产品料号"), QStringLiteral("OK办")}};
+    return s;
 }
 
-OrderPickerDialog::OrderPickerDialog(AppContext *context, QWidget *parent)
-    : QDialog(parent), m_context(context)
+DocumentPickerSetup DocumentPickerSetup::goodsReceipts()
 {
-    setObjectName(QStringLiteral("xzspform"));
-    setWindowTitle(QStringLiteral("选择销售订单产品"));
+    DocumentPickerSetup s;
+    s.source = &OrderPicker::Source::goodsReceipts();
+    s.objectName = QStringLiteral("xzrkform");
+    s.caption = QStringLiteral("选择入库单产品");
+    s.headerGridName = QStringLiteral("cinmgrid");
+    s.lineGridName = QStringLiteral("rkgrid");
+    s.layoutSection = QStringLiteral("xzrk");
+    s.headerColumns = {QStringLiteral("订单日期"), QStringLiteral("订单号"), QStringLiteral("供应商名称"),
+                       QStringLiteral("付款方式"), QStringLiteral("采购员"), QStringLiteral("状态")};
+    s.headerTitles = {{QStringLiteral("订单日期"), QStringLiteral("入库日期")}, {QStringLiteral("订单号"), QStringLiteral("入库单号")}};
+    s.lineColumns = {QStringLiteral("选择"), QStringLiteral("产品编号"), QStringLiteral("产品名称"), QStringLiteral("规格"),
+                     QStringLiteral("颜色"), QStringLiteral("类别"),     QStringLiteral("产地"),     QStringLiteral("单位"),
+                     QStringLiteral("数量"), QStringLiteral("送货数量"), QStringLiteral("剩余数量"), QStringLiteral("备注")};
+    s.lineTitles = {{QStringLiteral("数量"), QStringLiteral("入库数量")}};
+    return s;
+}
+
+OrderPickerDialog::OrderPickerDialog(AppContext *context, QWidget *parent, DocumentPickerSetup setup)
+    : QDialog(parent), m_context(context), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    setWindowTitle(m_setup.caption);
     m_orders = new PickerModel(context->db(), {}, this);
     m_lines = new PickerModel(context->db(), {QStringLiteral("颜色")}, this);
 
@@ -33,13 +68,13 @@ OrderPickerDialog::OrderPickerDialog(AppContext *context, QWidget *parent)
     connect(m_search, &QLineEdit::textChanged, this, &OrderPickerDialog::searchOrders);
 
     m_orderGrid = new DataGrid(this);
-    m_orderGrid->setObjectName(QStringLiteral("xdmgrid"));
+    m_orderGrid->setObjectName(m_setup.headerGridName);
     m_orderGrid->setSourceModel(m_orders);
     m_orderGrid->setReadOnly(true);
     connect(m_orderGrid, &DataGrid::currentSourceRowChanged, this, &OrderPickerDialog::showLines);
 
     m_lineGrid = new DataGrid(this);
-    m_lineGrid->setObjectName(QStringLiteral("ddgrid"));
+    m_lineGrid->setObjectName(m_setup.lineGridName);
     m_lineGrid->setSortingEnabled(false);
     m_lineGrid->setSourceModel(m_lines);
     m_lineGrid->view()->horizontalHeader()->setSectionsClickable(true);
@@ -78,15 +113,15 @@ void OrderPickerDialog::open(const WorkingLines::Owner &owner, const QString &le
         m_search->clear();
     }
     searchOrders(QString());
-    m_lineGrid->restoreLayout(m_context->filePath(GridLayoutFile::fileName()), layoutSection);
+    m_lineGrid->restoreLayout(m_context->filePath(GridLayoutFile::fileName()), m_setup.layoutSection);
 }
 
 void OrderPickerDialog::searchOrders(const QString &text)
 {
-    m_orders->setStatement(OrderPicker::ordersStatement(m_owner.name, text));
-    m_orderGrid->showOnlyColumns({QStringLiteral("订单日期"), QStringLiteral("送货日期"), QStringLiteral("订单号"),
-                                  QStringLiteral("客户名称"), QStringLiteral("付款方式"), QStringLiteral("业务员"),
-                                  QStringLiteral("状态")});
+    m_orders->setStatement(OrderPicker::ordersStatement(m_owner.name, text, *m_setup.source));
+    m_orderGrid->showOnlyColumns(m_setup.headerColumns);
+    for (auto it = m_setup.headerTitles.cbegin(); it != m_setup.headerTitles.cend(); ++it)
+        m_orderGrid->setColumnTitle(it.key(), it.value());
     setCurrentOrder(m_orders->rowCount() > 0 ? 0 : -1);
     showLines();
 }
@@ -110,14 +145,11 @@ void OrderPickerDialog::showLines()
         m_lines->clear();
         return;
     }
-    m_lines->setStatement(OrderPicker::linesStatement(number));
-    m_lineGrid->showOnlyColumns({QStringLiteral("选择"), QStringLiteral("产品编号"), QStringLiteral("产品名称"),
-                                 QStringLiteral("规格"), QStringLiteral("颜色"), QStringLiteral("单位"), QStringLiteral("数量"),
-                                 QStringLiteral("送货数量"), QStringLiteral("剩余数量"), QStringLiteral("备注")});
+    m_lines->setStatement(OrderPicker::linesStatement(number, *m_setup.source));
+    m_lineGrid->showOnlyColumns(m_setup.lineColumns);
     m_lineGrid->setColumnTitle(QStringLiteral("选择"), m_allTicked ? QStringLiteral("反选") : QStringLiteral("全选"));
-    m_lineGrid->setColumnTitle(QStringLiteral("数量"), QStringLiteral("订单数量"));
-    m_lineGrid->setColumnTitle(QStringLiteral("项次"), QStringLiteral("色号"));
-    m_lineGrid->setColumnTitle(QStringLiteral("产品料号"), QStringLiteral("OK办"));
+    for (auto it = m_setup.lineTitles.cbegin(); it != m_setup.lineTitles.cend(); ++it)
+        m_lineGrid->setColumnTitle(it.key(), it.value());
 }
 
 void OrderPickerDialog::toggleAll()
@@ -126,7 +158,7 @@ void OrderPickerDialog::toggleAll()
         m_lines->clearTicks();
         m_allTicked = false;
     } else {
-        m_lines->tick(OrderPicker::linesOf(m_context->db(), currentOrder()));
+        m_lines->tick(OrderPicker::linesOf(m_context->db(), currentOrder(), *m_setup.source));
         m_allTicked = true;
     }
     m_lineGrid->setColumnTitle(QStringLiteral("选择"), m_allTicked ? QStringLiteral("反选") : QStringLiteral("全选"));
@@ -135,7 +167,7 @@ void OrderPickerDialog::toggleAll()
 bool OrderPickerDialog::confirm()
 {
     try {
-        OrderPicker::copy(m_context->db(), m_owner, m_level, currentOrder(), m_lines->tickedKeys());
+        OrderPicker::copy(m_context->db(), m_owner, m_level, currentOrder(), m_lines->tickedKeys(), *m_setup.source);
     } catch (const CoreError &e) {
         MessageBoxes::warning(this, QStringLiteral("数据保存不成功！\n") + e.userMessage());
         return false;
@@ -143,7 +175,7 @@ bool OrderPickerDialog::confirm()
     m_lines->clearTicks();
     m_allTicked = false;
     emit copied();
-    m_lineGrid->saveLayout(m_context->filePath(GridLayoutFile::fileName()), layoutSection);
+    m_lineGrid->saveLayout(m_context->filePath(GridLayoutFile::fileName()), m_setup.layoutSection);
     accept();
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/delivery/WorkingLines.h"
+#include "core/orders/OrderPicker.h"
+
+#include <QHash>
 
 #include <QDialog>
 
@@ -9,15 +12,34 @@ class DataGrid;
 class PickerModel;
 class QLineEdit;
 
+// How the sales-order picker and the receipt picker differ: source, names and captions.
+struct DocumentPickerSetup
+{
+    const OrderPicker::Source *source = nullptr;
+    QString objectName;      // xzspform
+    QString caption;         // 选择销售订单产品
+    QString headerGridName;  // xdmgrid
+    QString lineGridName;    // ddgrid
+    QString layoutSection;   // xzsp
+    QStringList headerColumns;
+    QHash<QString, QString> headerTitles;
+    QStringList lineColumns;
+    QHash<QString, QString> lineTitles;
+
+    static DocumentPickerSetup salesOrders();
+    static DocumentPickerSetup goodsReceipts();
+};
+
 // "选择销售订单产品" (xzspform): the customer's orders with something left to deliver, the lines of the
-// current one, ticked by the clerk and copied into the customer's working lines on "确定". The ticks
-// live in this dialog only.
+// current one, ticked by the clerk and copied into the customer's working lines on "确定"; and the
+// same for goods receipts of any supplier, "选择入库单产品" (xzrkform). The ticks live in this dialog only.
 class OrderPickerDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    OrderPickerDialog(AppContext *context, QWidget *parent = nullptr);
+    OrderPickerDialog(AppContext *context, QWidget *parent = nullptr,
+                      DocumentPickerSetup setup = DocumentPickerSetup::salesOrders());
 
     // Lists the owner's open orders afresh (ticks of an earlier use go).
     void open(const WorkingLines::Owner &owner, const QString &levelName);
@@ -40,6 +62,7 @@ private:
     void showLines();
 
     AppContext *m_context;
+    DocumentPickerSetup m_setup;
     WorkingLines::Owner m_owner{QString()};
     QString m_level;
     PickerModel *m_orders;

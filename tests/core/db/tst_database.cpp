@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("working lines") << "SELECT * FROM cust_sp WHERE 客户名称 = 'a'";
         QTest::newRow("order lines") << "SELECT * FROM xdd WHERE 订单号 = '1'";
         QTest::newRow("receipt lines") << "SELECT * FROM cginD WHERE 订单号 = '1'";
+        QTest::newRow("receipt lines in line order") << "SELECT * FROM cginD WHERE 订单号 = '1' ORDER BY ID";
+        QTest::newRow("receipt stock update") << "UPDATE sp SET 库存 = COALESCE(库存, 0) + 1, 进价 = 2 WHERE 商品编号 = '1'";
         QTest::newRow("customer by name") << "SELECT * FROM cust WHERE 客户名称 = 'a'";
         QTest::newRow("sub-customers") << "SELECT * FROM cust WHERE fatherid = 1";
     }

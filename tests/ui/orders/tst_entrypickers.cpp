@@ -163,6 +163,44 @@ private slots:
         QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT 送货数量 FROM xdd WHERE 产品编号 = 'C3'")).isNull());
     }
 
+    // "选择入库单": receipts of any supplier; the picked lines keep 入库单号, so posting the note
+    // advances the receipt lines.
+    void receiptPickerFeedsANoteThatAdvancesTheReceipt()
+    {
+        Sql::exec(db(), QStringLiteral("INSERT INTO cginM (订单号, 供应商名称) VALUES ('000007', '江南机械')"));
+        Sql::exec(db(), QStringLiteral("INSERT INTO cginD (订单号, 产品编号, 产品名称, 数量, 单价, 送货数量) VALUES "
+                                       "('000007', 'A1', '扳手', 6, 5, 1), ('000007', 'C3', '钳子', 2, 12, NULL)"));
+        bool done = false;
+        whenModal([&](QWidget *modal) {
+            auto *picker = qobject_cast<OrderPickerDialog *>(modal);
+            QVERIFY(picker);
+            QCOMPARE(picker->objectName(), QStringLiteral("xzrkform"));
+            QCOMPARE(picker->windowTitle(), QStringLiteral("选择入库单产品"));
+            QCOMPARE(picker->currentOrder(), QStringLiteral("000007"));
+            QCOMPARE(picker->lineGrid()->objectName(), QStringLiteral("rkgrid"));
+            PickerModel *lines = picker->lines();
+            QCOMPARE(lines->rowCount(), 2);
+            lines->setTicked(lines->key(0), true);
+            picker->confirm();
+            done = true;
+        });
+        chooseFromMenu(QStringLiteral("选择入库单"));
+        QTRY_VERIFY(done);
+        QTRY_COMPARE(lineCount(), 1);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 数量 FROM cust_sp WHERE 入库单号 = '000007'")).toDouble(), 5.0);
+        QCOMPARE(m_page->grid()->view()->model()->rowCount(), 1);
+
+        Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 是否生成单号 = 1"));
+        Posting::Request request;
+        request.customerPsid = m_psid;
+        request.shownNumber = QStringLiteral("N1");
+        request.date = QDate::currentDate();
+        QCOMPARE(Posting::print(db(), request).outcome, Posting::Outcome::Done);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 送货数量 FROM cginD WHERE 产品编号 = 'A1'")).toDouble(), 6.0);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 剩余数量 FROM cginD WHERE 产品编号 = 'A1'")).toDouble(), 0.0);
+        QVERIFY(Sql::scalar(db(), QStringLiteral("SELECT 送货数量 FROM cginD WHERE 产品编号 = 'C3'")).isNull());
+    }
+
     void amendmentFirstColumnPicksAProduct()
     {
         Sql::exec(db(), QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 客户价格, 状态) VALUES ('N7', '华南五金', '售价2', '未打印')"));
