@@ -232,16 +232,6 @@ std::optional<Documents::QuickResult> Documents::quickInput(const QString &numbe
     return result;
 }
 
-QStringList Documents::partyNames() const
-{
-    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
-                                          .arg(m_tables.partyTableName, m_tables.partyTable));
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
-
 QString Documents::partyCode(const QString &partyName) const
 {
     return Sql::scalar(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :n LIMIT 1")

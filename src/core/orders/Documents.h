@@ -75,8 +75,6 @@ public:
     };
     std::optional<QuickResult> quickInput(const QString &number, const QString &text, const QString &quantityText);
 
-    // Every name of the party table once, sorted (the supplier choice of receipts).
-    QStringList partyNames() const;
 
     // The party's code (客户编号) by its name; empty when there is none.
     QString partyCode(const QString &partyName) const;

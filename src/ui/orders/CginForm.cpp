@@ -42,9 +42,7 @@ DocumentPageSetup setup()
     s.listTitles = {{QStringLiteral("订单日期"), QStringLiteral("入库日期")}, {QStringLiteral("订单金额"), QStringLiteral("入库金额")}};
     s.pickerMode = ProductPicker::Mode::GoodsReceipt;
     s.pickerModal = true;
-    // A plain name list until the supplier search window joins this screen.
-    s.partyChooserCaption = QStringLiteral("供应商查找");
-    s.partyNames = [](AppContext *context) { return Documents(context->db(), DocumentTables::goodsReceipts()).partyNames(); };
+    s.partyKind = PartyTableModel::Kind::Suppliers;
     return s;
 }
 

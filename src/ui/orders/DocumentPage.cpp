@@ -1,5 +1,7 @@
 #include "ui/orders/DocumentPage.h"
 
+#include "ui/masterdata/PartyChooser.h"
+
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/GridLayoutFile.h"
@@ -686,21 +688,11 @@ void DocumentPage::deleteAllLines()
 
 void DocumentPage::chooseParty()
 {
-    QDialog chooser(this);
-    chooser.setWindowTitle(m_setup.partyChooserCaption);
-    auto *names = new QComboBox(&chooser);
-    names->setEditable(true);
-    names->addItems(m_setup.partyNames ? m_setup.partyNames(m_context) : QStringList());
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &chooser);
-    connect(buttons, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&chooser);
-    layout->addWidget(names);
-    layout->addWidget(buttons);
-    chooser.move(QCursor::pos() + QPoint(-480, 15));
-    if (chooser.exec() != QDialog::Accepted || names->currentText().isEmpty())
+    PartyChooser chooser(m_context, m_setup.partyKind, this);
+    chooser.placeNear(QCursor::pos(), 480);
+    if (chooser.exec() != QDialog::Accepted || chooser.chosenName().isEmpty())
         return;
-    const QString name = names->currentText();
+    const QString name = chooser.chosenName();
     const QString code = Documents(m_context->db(), *m_setup.tables).partyCode(name);
     if (QLineEdit *edit = m_texts.value(m_setup.tables->partyName))
         edit->setText(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/masterdata/PartyTableModel.h"
 #include "core/orders/DocumentTables.h"
 #include "core/orders/ProductPicker.h"
 #include "report/ReportDocument.h"
@@ -60,9 +61,8 @@ struct DocumentPageSetup
     QHash<QString, QString> listTitles;
     ProductPicker::Mode pickerMode = ProductPicker::Mode::SalesOrder;
     bool pickerModal = false;
-    QString partyChooserCaption = QStringLiteral("客户查找");
-    // The names the party button offers.
-    std::function<QStringList(AppContext *)> partyNames;
+    // Whom the party button looks up: the customer chooser (scustForm) or the supplier chooser (sgysform).
+    PartyTableModel::Kind partyKind = PartyTableModel::Kind::Customers;
 };
 
 // A header/line document screen: the edit panel ckpan (header, line grid in batch mode, quick input)

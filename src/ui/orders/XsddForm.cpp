@@ -43,7 +43,7 @@ DocumentPageSetup setup()
     s.hiddenListColumns = {QStringLiteral("物料类别")};
     s.pickerMode = ProductPicker::Mode::SalesOrder;
     s.pickerModal = false;
-    s.partyNames = [](AppContext *context) { return CustomerNames::sortedNames(context->db()); };
+    s.partyKind = PartyTableModel::Kind::Customers;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "support/MessageBoxCloser.h"
 #include "support/PdfText.h"
 #include "support/TempDatabase.h"
+#include "ui/masterdata/PartyChooser.h"
 #include "ui/orders/CginForm.h"
 #include "ui/orders/DocumentPage.h"
 #include "ui/widgets/DataGrid.h"
@@ -57,18 +58,20 @@ private:
             m_page->lines()->setValues(row, line);
         }
     }
-    // "sgys": the supplier list; the chosen supplier's code and name go into the header.
+    // "sgys": the supplier chooser (sgysform); the chosen supplier's code and name go into the header.
     void chooseSupplier(const QString &name)
     {
         QTimer pick;
         connect(&pick, &QTimer::timeout, this, [&] {
-            if (auto *chooser = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *chooser = qobject_cast<PartyChooser *>(QApplication::activeModalWidget())) {
                 pick.stop();
-                auto *names = chooser->findChild<QComboBox *>();
-                QVERIFY(names);
-                QVERIFY(names->findText(name) >= 0);
-                names->setCurrentIndex(names->findText(name));
-                chooser->accept();
+                int row = -1;
+                for (int r = 0; r < chooser->choices()->rowCount(); ++r) {
+                    if (chooser->choices()->nameAt(r) == name)
+                        row = r;
+                }
+                QVERIFY(row >= 0);
+                chooser->pick(row);
             }
         });
         pick.start(20);
