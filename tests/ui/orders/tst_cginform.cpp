@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "core/masterdata/PartyChoiceModel.h"
 #include "core/orders/DocumentLinesModel.h"
 #include "support/MessageBoxCloser.h"
 #include "support/PdfText.h"
