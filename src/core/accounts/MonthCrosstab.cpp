@@ -17,14 +17,18 @@ void MonthCrosstab::Builder::add(const QVariant &group, const QString &month, do
     m_cells.last().append({id.value(), quantity, amount, hasQuantity, hasAmount});
 }
 
-MonthCrosstab MonthCrosstab::Builder::finish(const std::function<void(qint64, qint64)> &progress)
+MonthCrosstab MonthCrosstab::Builder::finish(const std::function<void(qint64, qint64)> &progress, const QStringList &columns)
 {
     MonthCrosstab table;
-    table.m_months = m_seen;
+    table.m_months = columns;
+    for (const QString &month : std::as_const(m_seen)) {
+        if (!columns.contains(month))
+            table.m_months << month;
+    }
     std::sort(table.m_months.begin(), table.m_months.end());
     QList<int> columnOf(m_seen.size());
-    for (int i = 0; i < table.m_months.size(); ++i)
-        columnOf[m_monthIds.value(table.m_months.at(i))] = i;
+    for (int i = 0; i < m_seen.size(); ++i)
+        columnOf[i] = int(table.m_months.indexOf(m_seen.at(i)));
 
     const qint64 total = m_groups.size();
     if (progress)
@@ -64,6 +68,42 @@ MonthCrosstab MonthCrosstab::Builder::finish(const std::function<void(qint64, qi
     if (progress)
         progress(total, total);
     return table;
+}
+
+bool MonthCrosstab::append(const MonthCrosstab &more)
+{
+    QStringList months = m_months;
+    for (const QString &month : more.m_months) {
+        if (!months.contains(month))
+            months << month;
+    }
+    std::sort(months.begin(), months.end());
+    const bool changed = months != m_months;
+    // Entries hold column numbers: renumber both sides onto the joined months.
+    const auto renumber = [&months](const QStringList &from) {
+        QList<int> to(from.size());
+        for (int i = 0; i < from.size(); ++i)
+            to[i] = int(months.indexOf(from.at(i)));
+        return to;
+    };
+    if (changed) {
+        const QList<int> mine = renumber(m_months);
+        for (Row &row : m_rows) {
+            for (Entry &entry : row.entries)
+                entry.month = mine.at(entry.month);
+        }
+    }
+    const QList<int> theirs = renumber(more.m_months);
+    m_rows.reserve(m_rows.size() + more.m_rows.size());
+    for (Row row : more.m_rows) {
+        for (Entry &entry : row.entries)
+            entry.month = theirs.at(entry.month);
+        m_rows.append(std::move(row));
+    }
+    m_months = months;
+    m_quantitySum += more.m_quantitySum;
+    m_amountSum += more.m_amountSum;
+    return changed;
 }
 
 const MonthCrosstab::Entry *MonthCrosstab::entry(int row, int month) const

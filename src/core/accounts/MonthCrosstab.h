@@ -29,7 +29,9 @@ public:
     {
     public:
         void add(const QVariant &group, const QString &month, double quantity, double amount, bool hasQuantity, bool hasAmount);
-        MonthCrosstab finish(const std::function<void(qint64, qint64)> &progress = {});
+        // columns: the months the table shows even where its rows have nothing (a run of a larger
+        // table); the rows' own months join them.
+        MonthCrosstab finish(const std::function<void(qint64, qint64)> &progress = {}, const QStringList &columns = {});
 
     private:
         struct Pending
@@ -45,6 +47,10 @@ public:
         QHash<QString, int> m_monthIds;
         QStringList m_seen;
     };
+
+    // Adds the rows of a later run below these, with its sums; a month only the run has becomes a
+    // column of its own. Returns whether the months changed.
+    bool append(const MonthCrosstab &more);
 
     int rowCount() const { return int(m_rows.size()); }
     const QStringList &months() const { return m_months; }

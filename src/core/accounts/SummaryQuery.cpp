@@ -6,6 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <utility>
+
 namespace SummaryQuery {
 
 namespace {
@@ -77,12 +80,34 @@ QString iso(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
+// The condition keeping (emptyFlag, value) inside a run; bind gives each value its placeholder.
+QString rangeCondition(const KeyRange &range, const QString &emptyFlag, const QString &value,
+                       const std::function<QString(const QString &, const QVariant &)> &bind)
+{
+    QStringList parts;
+    if (range.hasLower) {
+        parts << QStringLiteral("(%1, %2) > (%3, %4)")
+                     .arg(emptyFlag, value, bind(QStringLiteral(":le"), range.lowerEmpty),
+                          bind(QStringLiteral(":lv"), range.lowerValue));
+    }
+    if (range.hasUpper) {
+        parts << QStringLiteral("(%1, %2) <= (%3, %4)")
+                     .arg(emptyFlag, value, bind(QStringLiteral(":ue"), range.upperEmpty),
+                          bind(QStringLiteral(":uv"), range.upperValue));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
 } // namespace
 
-Statement plainStatement(const QSqlDatabase &db, Group group, const Filter &filter)
+Statement plainStatement(const QSqlDatabase &db, Group group, const Filter &filter, const KeyRange &range)
 {
     Statement s;
     const bool kept = SummaryTotals::available(db);
+    const auto bind = [&s](const QString &name, const QVariant &value) {
+        s.values.append({name, value});
+        return name;
+    };
     if (!filter.text.isEmpty())
         s.values.append({QStringLiteral(":p"), like(filter.text)});
     if (group == Group::Product) {
@@ -90,10 +115,15 @@ Statement plainStatement(const QSqlDatabase &db, Group group, const Filter &filt
             s.values.append({QStringLiteral(":pp"), like(filter.product)});
         if (kept) {
             QString where = QStringLiteral("1 = 1");
-            if (!filter.text.isEmpty())
-                where += QStringLiteral(" AND 客户空值 = 0 AND 客户名称 IN %1").arg(matchingValues(QStringLiteral(":p")));
+            // Within a run the customers' own names are tested: the run's key range does the seeking.
+            if (!filter.text.isEmpty()) {
+                where += range.isSet() ? QStringLiteral(" AND 客户空值 = 0 AND 客户名称 LIKE :p")
+                                       : QStringLiteral(" AND 客户空值 = 0 AND 客户名称 IN %1").arg(matchingValues(QStringLiteral(":p")));
+            }
             if (!filter.product.isEmpty())
                 where += QStringLiteral(" AND 名称空值 = 0 AND 名称 LIKE :pp");
+            if (range.isSet())
+                where += QStringLiteral(" AND ") + rangeCondition(range, QStringLiteral("客户空值"), QStringLiteral("客户名称"), bind);
             s.sql = QStringLiteral("SELECT CASE WHEN 客户空值 = 1 THEN NULL ELSE 客户名称 END, CASE WHEN 名称空值 = 1 THEN NULL ELSE 名称 END, "
                                    "CASE WHEN SUM(数量个数) > 0 THEN SUM(数量) END, CASE WHEN SUM(金额个数) > 0 THEN SUM(金额) END "
                                    "FROM %1 WHERE %2 GROUP BY 客户空值, 客户名称, 名称空值, 名称 ORDER BY 客户空值, 客户名称, 名称空值, 名称")
@@ -114,10 +144,12 @@ Statement plainStatement(const QSqlDatabase &db, Group group, const Filter &filt
     const SummaryTotals::Kind kind = kindOf(group);
     if (kept) {
         s.values.append({QStringLiteral(":k"), int(kind)});
+        QString where = filter.text.isEmpty() ? QString() : QStringLiteral(" AND 空值 = 0 AND 分组值 LIKE :p");
+        if (range.isSet())
+            where += QStringLiteral(" AND ") + rangeCondition(range, QStringLiteral("空值"), QStringLiteral("分组值"), bind);
         s.sql = QStringLiteral("SELECT CASE WHEN 空值 = 1 THEN NULL ELSE 分组值 END, NULL, CASE WHEN 数量个数 > 0 THEN 数量 END, "
                                "CASE WHEN 金额个数 > 0 THEN 金额 END FROM %1 WHERE 分组 = :k%2 ORDER BY 空值, 分组值")
-                    .arg(SummaryTotals::totalTable,
-                         filter.text.isEmpty() ? QString() : QStringLiteral(" AND 空值 = 0 AND 分组值 LIKE :p"));
+                    .arg(SummaryTotals::totalTable, where);
         return s;
     }
     const QString column = QStringLiteral("h.") + SummaryTotals::column(kind);
@@ -128,7 +160,7 @@ Statement plainStatement(const QSqlDatabase &db, Group group, const Filter &filt
     return s;
 }
 
-Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filter)
+Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filter, const KeyRange &range)
 {
     Statement s;
     const bool kept = SummaryTotals::available(db);
@@ -164,11 +196,17 @@ Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filt
         }
         if (!filter.text.isEmpty()) {
             const QString p = bind(QStringLiteral(":p"), like(filter.text));
-            where += product ? QStringLiteral(" AND 客户空值 = 0 AND 客户名称 IN %1").arg(matchingValues(p))
-                             : QStringLiteral(" AND 空值 = 0 AND 分组值 IN (SELECT 分组值 FROM %1 WHERE 分组 = %2 AND 空值 = 0 "
-                                              "AND 分组值 LIKE %3)")
-                                   .arg(SummaryTotals::totalTable, bind(QStringLiteral(":k"), int(kind)), p);
+            if (product)
+                where += QStringLiteral(" AND 客户空值 = 0 AND 客户名称 IN %1").arg(matchingValues(p));
+            else if (range.isSet())
+                where += QStringLiteral(" AND 空值 = 0 AND 分组值 LIKE %1").arg(p);
+            else
+                where += QStringLiteral(" AND 空值 = 0 AND 分组值 IN (SELECT 分组值 FROM %1 WHERE 分组 = %2 AND 空值 = 0 "
+                                        "AND 分组值 LIKE %3)")
+                             .arg(SummaryTotals::totalTable, bind(QStringLiteral(":k"), int(kind)), p);
         }
+        if (range.isSet() && !product)
+            where += QStringLiteral(" AND ") + rangeCondition(range, QStringLiteral("空值"), QStringLiteral("分组值"), bind);
         if (product && !filter.product.isEmpty())
             where += QStringLiteral(" AND 名称 LIKE %1").arg(bind(QStringLiteral(":pp"), like(filter.product)));
         // Without a customer condition the per-name totals answer for products: a few rows per name.
@@ -191,6 +229,11 @@ Statement monthStatement(const QSqlDatabase &db, Group group, const Filter &filt
         }
         if (!filter.text.isEmpty())
             conditions << QStringLiteral("h.%1 LIKE %2").arg(SummaryTotals::column(kind), bind(QStringLiteral(":p"), like(filter.text)));
+        if (range.isSet() && !product) {
+            const QString value = QStringLiteral("h.") + SummaryTotals::column(kind);
+            conditions << rangeCondition(range, QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END").arg(value),
+                                         QStringLiteral("COALESCE(%1, '')").arg(value), bind);
+        }
         if (product) {
             conditions << QStringLiteral("l.名称 <> ''");
             if (!filter.product.isEmpty())
@@ -233,10 +276,12 @@ QSqlQuery run(const QSqlDatabase &db, const Statement &statement)
 
 } // namespace
 
-Plain plain(const QSqlDatabase &db, Group group, const Filter &filter)
+namespace {
+
+Plain readPlain(const QSqlDatabase &db, Group group, const Filter &filter, const KeyRange &range)
 {
     Plain result;
-    QSqlQuery query = run(db, plainStatement(db, group, filter));
+    QSqlQuery query = run(db, plainStatement(db, group, filter, range));
     while (query.next()) {
         PlainRow row{query.value(0), query.value(1), query.value(2), query.value(3)};
         result.quantitySum += row.quantity.toDouble();
@@ -246,17 +291,172 @@ Plain plain(const QSqlDatabase &db, Group group, const Filter &filter)
     return result;
 }
 
-MonthCrosstab byMonth(const QSqlDatabase &db, Group group, const Filter &filter,
-                      const std::function<void(qint64, qint64)> &progress)
+MonthCrosstab readMonths(const QSqlDatabase &db, Group group, const Filter &filter, const KeyRange &range,
+                         const QStringList &columns, const std::function<void(qint64, qint64)> &progress)
 {
-    QSqlQuery query = run(db, monthStatement(db, group, filter));
+    QSqlQuery query = run(db, monthStatement(db, group, filter, range));
     MonthCrosstab::Builder table;
     while (query.next()) {
         // Both paths keep a null value apart from an empty one through 空值.
         table.add(query.value(0).toInt() == 1 ? QVariant() : query.value(1), query.value(2).toString(), query.value(3).toDouble(),
                   query.value(4).toDouble(), query.value(5).toLongLong() > 0, query.value(6).toLongLong() > 0);
     }
-    return table.finish(progress);
+    return table.finish(progress, columns);
+}
+
+// The two sums of the kept totals matching a condition.
+std::pair<double, double> keptSums(const QSqlDatabase &db, const QString &table, const QString &where,
+                                   const QList<std::pair<QString, QVariant>> &values)
+{
+    QSqlQuery query = Sql::prepare(db, QStringLiteral("SELECT COALESCE(SUM(数量), 0), COALESCE(SUM(金额), 0) FROM %1 WHERE %2")
+                                           .arg(table, where));
+    for (const auto &[name, value] : values) {
+        if (where.contains(name))
+            query.bindValue(name, value);
+    }
+    Sql::execPrepared(query);
+    query.next();
+    return {query.value(0).toDouble(), query.value(1).toDouble()};
+}
+
+} // namespace
+
+Reader::Reader(const QSqlDatabase &db, Group group, const Filter &filter, bool byMonth, int firstRun,
+               const std::function<void(qint64, qint64)> &progress)
+    : m_db(db), m_group(group), m_filter(filter), m_byMonth(byMonth)
+{
+    const bool kept = SummaryTotals::available(db);
+    const bool product = group == Group::Product;
+    // By month only the customers are many: vehicles and salesmen are a handful, products a few
+    // hundred names, and a typed customer name leaves a few thousand at most.
+    m_inRuns = kept && (byMonth ? group == Group::Customer && filter.text.isEmpty() : true);
+    if (!m_inRuns) {
+        if (byMonth) {
+            m_wholeTable = readMonths(db, group, filter, {}, {}, progress);
+            m_months = m_wholeTable.months();
+            m_quantitySum = m_wholeTable.quantitySum();
+            m_amountSum = m_wholeTable.amountSum();
+        } else {
+            m_wholePlain = readPlain(db, group, filter, {});
+            m_quantitySum = m_wholePlain.quantitySum;
+            m_amountSum = m_wholePlain.amountSum;
+        }
+        return;
+    }
+    m_run = firstRun > 0 ? firstRun : byMonth ? 100 : product ? 20 : 500;
+    m_runLimit = std::max(m_run, byMonth ? 3200 : product ? 2000 : 8000);
+
+    const auto p = like(filter.text);
+    if (byMonth) {
+        // Every note counts once per kind: the same notes split by vehicle, a handful of rows, have
+        // the same months and the same sums as the twenty thousand customer rows.
+        const MonthCrosstab overview = readMonths(db, Group::Vehicle, {QString(), QString(), filter.from, filter.to}, {}, {}, {});
+        m_months = overview.months();
+        m_quantitySum = overview.quantitySum();
+        m_amountSum = overview.amountSum();
+        return;
+    }
+    std::pair<double, double> sums;
+    if (!product) {
+        sums = keptSums(db, SummaryTotals::totalTable,
+                        filter.text.isEmpty() ? QStringLiteral("分组 = :k") : QStringLiteral("分组 = :k AND 空值 = 0 AND 分组值 LIKE :p"),
+                        {{QStringLiteral(":k"), int(kindOf(group))}, {QStringLiteral(":p"), p}});
+    } else if (filter.product.isEmpty()) {
+        // Every line of a customer has a product row: the customers' totals are the rows' sums.
+        sums = keptSums(db, SummaryTotals::totalTable,
+                        filter.text.isEmpty() ? QStringLiteral("分组 = :k") : QStringLiteral("分组 = :k AND 空值 = 0 AND 分组值 LIKE :p"),
+                        {{QStringLiteral(":k"), int(SummaryTotals::Kind::Customer)}, {QStringLiteral(":p"), p}});
+    } else if (filter.text.isEmpty()) {
+        sums = keptSums(db, SummaryTotals::nameTable, QStringLiteral("名称空值 = 0 AND 名称 LIKE :pp"),
+                        {{QStringLiteral(":pp"), like(filter.product)}});
+    } else {
+        sums = keptSums(db, SummaryTotals::productTable,
+                        QStringLiteral("客户空值 = 0 AND 客户名称 IN %1 AND 名称空值 = 0 AND 名称 LIKE :pp").arg(matchingValues(QStringLiteral(":p"))),
+                        {{QStringLiteral(":p"), p}, {QStringLiteral(":pp"), like(filter.product)}});
+    }
+    m_quantitySum = sums.first;
+    m_amountSum = sums.second;
+}
+
+KeyRange Reader::nextRange()
+{
+    KeyRange range;
+    range.hasLower = m_hasLower;
+    range.lowerEmpty = m_lowerEmpty;
+    range.lowerValue = m_lowerValue;
+    // The run ends at the run's last group value of the kind (products: of the customers).
+    const SummaryTotals::Kind kind = m_group == Group::Product ? SummaryTotals::Kind::Customer : kindOf(m_group);
+    QString where = QStringLiteral("分组 = :k");
+    if (!m_filter.text.isEmpty())
+        where += QStringLiteral(" AND 空值 = 0 AND 分组值 LIKE :p");
+    if (m_hasLower)
+        where += QStringLiteral(" AND (空值, 分组值) > (:le, :lv)");
+    QSqlQuery query = Sql::prepare(m_db, QStringLiteral("SELECT 空值, 分组值 FROM %1 WHERE %2 ORDER BY 空值, 分组值 LIMIT 1 OFFSET :n")
+                                             .arg(SummaryTotals::totalTable, where));
+    query.bindValue(QStringLiteral(":k"), int(kind));
+    if (!m_filter.text.isEmpty())
+        query.bindValue(QStringLiteral(":p"), like(m_filter.text));
+    if (m_hasLower) {
+        query.bindValue(QStringLiteral(":le"), m_lowerEmpty);
+        query.bindValue(QStringLiteral(":lv"), m_lowerValue);
+    }
+    query.bindValue(QStringLiteral(":n"), m_run - 1);
+    Sql::execPrepared(query);
+    if (query.next()) {
+        range.hasUpper = true;
+        range.upperEmpty = query.value(0).toInt();
+        range.upperValue = query.value(1).toString();
+        m_hasLower = true;
+        m_lowerEmpty = range.upperEmpty;
+        m_lowerValue = range.upperValue;
+        m_run = std::min(m_run * 2, m_runLimit);
+    } else {
+        m_atEnd = true;
+    }
+    return range;
+}
+
+QList<PlainRow> Reader::nextPlain()
+{
+    if (m_atEnd)
+        return {};
+    if (!m_inRuns) {
+        m_atEnd = true;
+        return std::exchange(m_wholePlain, {}).rows;
+    }
+    return readPlain(m_db, m_group, m_filter, nextRange()).rows;
+}
+
+MonthCrosstab Reader::nextMonths()
+{
+    if (m_atEnd)
+        return MonthCrosstab::Builder().finish({}, m_months);
+    if (!m_inRuns) {
+        m_atEnd = true;
+        return std::exchange(m_wholeTable, {});
+    }
+    return readMonths(m_db, m_group, m_filter, nextRange(), m_months, {});
+}
+
+Plain plain(const QSqlDatabase &db, Group group, const Filter &filter)
+{
+    Reader reader(db, group, filter, false);
+    Plain result;
+    result.quantitySum = reader.quantitySum();
+    result.amountSum = reader.amountSum();
+    while (!reader.atEnd())
+        result.rows += reader.nextPlain();
+    return result;
+}
+
+MonthCrosstab byMonth(const QSqlDatabase &db, Group group, const Filter &filter,
+                      const std::function<void(qint64, qint64)> &progress)
+{
+    Reader reader(db, group, filter, true, 0, progress);
+    MonthCrosstab table = reader.nextMonths();
+    while (!reader.atEnd())
+        table.append(reader.nextMonths());
+    return table;
 }
 
 QStringList choices(const QSqlDatabase &db, Group group, bool productNames)

@@ -1,5 +1,6 @@
 #include "ui/report/SummaryGridModel.h"
 
+#include "core/common/CoreError.h"
 #include "core/common/MoneyText.h"
 #include "core/io/SheetCell.h"
 #include "ui/widgets/DataGrid.h"
@@ -7,41 +8,102 @@
 #include <QBrush>
 #include <QColor>
 
-void SummaryGridModel::showPlain(const SummaryQuery::Plain &plain, const QString &groupField, bool product)
-{
-    beginResetModel();
-    m_months = false;
-    m_plain = plain;
-    m_product = product;
-    m_fields = product ? QStringList{groupField, QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("金额")}
-                       : QStringList{groupField, QStringLiteral("数量"), QStringLiteral("金额")};
-    m_quantitySum = plain.quantitySum;
-    m_amountSum = plain.amountSum;
-    endResetModel();
-}
+#include <algorithm>
 
-void SummaryGridModel::showMonths(const MonthCrosstab &table, const QString &groupTitle)
+void SummaryGridModel::setMonthColumns(const QString &groupTitle)
 {
-    beginResetModel();
-    m_months = true;
-    m_table = table;
-    m_columns = table.gridColumns(groupTitle);
+    m_columns = m_table.gridColumns(groupTitle);
     m_fields.clear();
     for (const MonthCrosstab::Column &column : std::as_const(m_columns))
         m_fields << column.title;
-    m_quantitySum = table.quantitySum();
-    m_amountSum = table.amountSum();
+}
+
+void SummaryGridModel::show(std::unique_ptr<SummaryQuery::Reader> reader, const QString &groupTitle, bool byMonth, bool product)
+{
+    beginResetModel();
+    m_reader = std::move(reader);
+    m_groupTitle = groupTitle;
+    m_months = byMonth;
+    m_product = product;
+    m_plain = {};
+    m_table = {};
+    m_quantitySum = m_reader->quantitySum();
+    m_amountSum = m_reader->amountSum();
+    if (byMonth) {
+        m_table = m_reader->nextMonths();
+        setMonthColumns(groupTitle);
+    } else {
+        m_fields = product ? QStringList{groupTitle, QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("金额")}
+                           : QStringList{groupTitle, QStringLiteral("数量"), QStringLiteral("金额")};
+        m_plain.rows = m_reader->nextPlain();
+    }
     endResetModel();
+    // A first run that found nothing (no group of it in the months asked) must not look like the end.
+    if (rowCount() == 0 && canFetchMore())
+        fetchMore();
 }
 
 void SummaryGridModel::clear()
 {
     beginResetModel();
+    m_reader.reset();
     m_plain = {};
     m_table = {};
     m_columns.clear();
     m_quantitySum = m_amountSum = 0;
     endResetModel();
+}
+
+bool SummaryGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_reader && !m_reader->atEnd();
+}
+
+void SummaryGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        readMore();
+    } catch (const CoreError &e) {
+        m_reader.reset();
+        emit readFailed(e.userMessage());
+    }
+}
+
+void SummaryGridModel::readMore()
+{
+    const int before = rowCount();
+    if (m_months) {
+        MonthCrosstab more = m_reader->nextMonths();
+        while (more.rowCount() < 200 && !m_reader->atEnd())
+            more.append(m_reader->nextMonths());
+        if (more.rowCount() == 0)
+            return;
+        const QStringList &known = m_table.months();
+        const bool newMonth = std::any_of(more.months().cbegin(), more.months().cend(),
+                                          [&known](const QString &month) { return !known.contains(month); });
+        if (newMonth) {
+            // A month no earlier row had: the columns change, so the grid starts over.
+            beginResetModel();
+            m_table.append(more);
+            setMonthColumns(m_groupTitle);
+            endResetModel();
+            return;
+        }
+        beginInsertRows({}, before, before + more.rowCount() - 1);
+        m_table.append(more);
+        endInsertRows();
+        return;
+    }
+    QList<SummaryQuery::PlainRow> more = m_reader->nextPlain();
+    while (more.size() < 200 && !m_reader->atEnd())
+        more += m_reader->nextPlain();
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, before, before + int(more.size()) - 1);
+    m_plain.rows += more;
+    endInsertRows();
 }
 
 int SummaryGridModel::rowCount(const QModelIndex &parent) const

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
+
 // What a summary grid shows: the plain rows (group, for products also the name, 数量, 金额) or the
 // month crosstab's columns. Read only; values centred; the two total columns of a month summary
 // coloured (quantity money green, amount yellow).
@@ -16,10 +18,13 @@ class SummaryGridModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void showPlain(const SummaryQuery::Plain &plain, const QString &groupField, bool product);
-    void showMonths(const MonthCrosstab &table, const QString &groupTitle);
+    // Shows the reader's first rows; the rest come as the grid scrolls (or a print, export or sort
+    // asks for every row). The sums are the whole result's from the start.
+    void show(std::unique_ptr<SummaryQuery::Reader> reader, const QString &groupTitle, bool byMonth, bool product);
     void clear();
 
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -32,10 +37,20 @@ public:
     double quantitySum() const { return m_quantitySum; }
     double amountSum() const { return m_amountSum; }
 
+signals:
+    // Reading further rows failed: the grid keeps what it has and reads no more.
+    void readFailed(const QString &message);
+
 private:
     enum class Kind { Text, Quantity, Amount };
     QVariant value(int row, int column) const;
     Kind kindOf(int column) const;
+    void setMonthColumns(const QString &groupTitle);
+    // Reads runs until a screenful of rows came or the reader is done.
+    void readMore();
+
+    std::unique_ptr<SummaryQuery::Reader> m_reader;
+    QString m_groupTitle;
 
     bool m_months = false;
     SummaryQuery::Plain m_plain;

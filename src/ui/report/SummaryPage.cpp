@@ -42,6 +42,7 @@ SummaryPage::SummaryPage(AppContext *context, const SummaryMember &member, QWidg
     setWindowTitle(member.caption);
     m_model = new SummaryGridModel(this);
     grid()->setSourceModel(m_model);
+    connect(m_model, &SummaryGridModel::readFailed, this, [this](const QString &message) { MessageBoxes::critical(this, message); });
 
     QHBoxLayout *row = addFilterRow();
     const SummaryQuery::Group group = member.group;
@@ -152,17 +153,15 @@ void SummaryPage::refresh()
             m_building->setRange(0, 0);
             m_building->show();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            const MonthCrosstab table = SummaryQuery::byMonth(m_context->db(), m_member.group, filter(), [this](qint64 done, qint64 total) {
-                m_building->setRange(0, int(total));
-                m_building->setValue(int(done));
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-            m_model->showMonths(table, m_member.groupTitle);
-            m_building->hide();
-        } else {
-            m_model->showPlain(SummaryQuery::plain(m_context->db(), m_member.group, filter()), m_member.groupTitle,
-                               m_member.isProduct());
         }
+        auto reader = std::make_unique<SummaryQuery::Reader>(m_context->db(), m_member.group, filter(), m_member.byMonth, 0,
+                                                             [this](qint64 done, qint64 total) {
+                                                                 m_building->setRange(0, int(total));
+                                                                 m_building->setValue(int(done));
+                                                                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                                             });
+        m_model->show(std::move(reader), m_member.groupTitle, m_member.byMonth, m_member.isProduct());
+        m_building->hide();
     } catch (const CoreError &e) {
         m_building->hide();
         MessageBoxes::critical(this, e.userMessage());

@@ -159,6 +159,37 @@ private slots:
             QCOMPARE(render(SummaryQuery::byMonth(db, group, f)), expected);
         else
             QCOMPARE(render(SummaryQuery::plain(db, group, f)), expected);
+
+        // Read a run at a time, one and two group values first: the same rows, and sums known from the
+        // start that are the rows' sums.
+        for (const int firstRun : {1, 2}) {
+            SummaryQuery::Reader reader(db, group, f, byMonth, firstRun);
+            double quantity = 0;
+            double amount = 0;
+            QString rendered;
+            if (byMonth) {
+                const QStringList months = reader.months();
+                MonthCrosstab table = reader.nextMonths();
+                while (!reader.atEnd())
+                    QVERIFY2(!table.append(reader.nextMonths()), "a later run brought a month the first did not show");
+                QCOMPARE(table.months(), months);
+                rendered = render(table);
+                quantity = table.quantitySum();
+                amount = table.amountSum();
+            } else {
+                SummaryQuery::Plain plain;
+                while (!reader.atEnd())
+                    plain.rows += reader.nextPlain();
+                for (const SummaryQuery::PlainRow &r : std::as_const(plain.rows)) {
+                    quantity += r.quantity.toDouble();
+                    amount += r.amount.toDouble();
+                }
+                rendered = render(plain);
+            }
+            QCOMPARE(rendered, expected);
+            QCOMPARE(reader.quantitySum(), quantity);
+            QCOMPARE(reader.amountSum(), amount);
+        }
     }
 
     void crosstabShape()
@@ -210,25 +241,42 @@ private slots:
         QTest::addColumn<bool>("byMonth");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("dated");
+        QTest::addColumn<bool>("inRun");
         QTest::addColumn<QStringList>("expected");
         const QStringList noScan;
         QTest::newRow("customer") << Group::Customer << false << "" << false
-                                  << QStringList{"SEARCH summary_totals USING PRIMARY KEY (分组=?)"};
+                                  << false
+            << QStringList{"SEARCH summary_totals USING PRIMARY KEY (分组=?)"};
         QTest::newRow("customer 张") << Group::Customer << false << "张" << false
-                                     << QStringList{"SEARCH summary_totals USING PRIMARY KEY (分组=? AND 空值=?)"};
+                                     << false
+            << QStringList{"SEARCH summary_totals USING PRIMARY KEY (分组=? AND 空值=?)"};
         QTest::newRow("product 张") << Group::Product << false << "张" << false
-                                    << QStringList{"summary_product_months USING PRIMARY KEY (客户空值=? AND 客户名称=?"};
+                                    << false
+            << QStringList{"summary_product_months USING PRIMARY KEY (客户空值=? AND 客户名称=?"};
         QTest::newRow("vehicle by month") << Group::Vehicle << true << "" << false
-                                          << QStringList{"SEARCH summary_month_totals USING PRIMARY KEY (分组=?)"};
+                                          << false
+            << QStringList{"SEARCH summary_month_totals USING PRIMARY KEY (分组=?)"};
         QTest::newRow("product by month, every customer")
-            << Group::Product << true << "" << false << QStringList{"SEARCH summary_name_months USING PRIMARY KEY (名称空值=?)"};
+            << Group::Product << true << "" << false << false
+            << QStringList{"SEARCH summary_name_months USING PRIMARY KEY (名称空值=?)"};
         QTest::newRow("customer by month 张, dated")
             << Group::Customer << true << "张" << true
+            << false
             << QStringList{"summary_month_totals USING PRIMARY KEY (分组=? AND 空值=? AND 分组值=? AND 月份>? AND 月份<?)",
                            "ix_shd_date_number (日期2>? AND 日期2<?)", "ix_shdsp_14 (送货单号=?)"};
         QTest::newRow("product by month 张, dated")
             << Group::Product << true << "张" << true
+            << false
             << QStringList{"summary_product_months USING PRIMARY KEY (客户空值=? AND 客户名称=?",
+                           "ix_shd_date_number (日期2>? AND 日期2<?)", "ix_shdsp_14 (送货单号=?)"};
+        // A run of group values is a key range of the kept totals.
+        QTest::newRow("customer, a run") << Group::Customer << false << "" << false << true
+                                         << QStringList{"SEARCH summary_totals USING PRIMARY KEY (分组=? AND (空值,分组值)>(?,?) AND (空值,分组值)<(?,?))"};
+        QTest::newRow("product 张, a run") << Group::Product << false << "张" << false << true
+                                           << QStringList{"SEARCH summary_product_months USING PRIMARY KEY ((客户空值,客户名称)>(?,?) AND (客户空值,客户名称)<(?,?))"};
+        QTest::newRow("customer by month, dated, a run")
+            << Group::Customer << true << "" << true << true
+            << QStringList{"SEARCH summary_month_totals USING PRIMARY KEY (分组=? AND (空值,分组值)>(?,?) AND (空值,分组值)<(?,?))",
                            "ix_shd_date_number (日期2>? AND 日期2<?)", "ix_shdsp_14 (送货单号=?)"};
     }
 
@@ -238,13 +286,18 @@ private slots:
         QFETCH(bool, byMonth);
         QFETCH(QString, filter);
         QFETCH(bool, dated);
+        QFETCH(bool, inRun);
         QFETCH(QStringList, expected);
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         fill(db);
         Sql::exec(db, QStringLiteral("ANALYZE"));
         const SummaryQuery::Filter f{filter, "", dated ? QDate(2024, 1, 15) : QDate(), dated ? QDate(2024, 3, 10) : QDate()};
-        const QString steps = plan(db, byMonth ? SummaryQuery::monthStatement(db, group, f) : SummaryQuery::plainStatement(db, group, f));
+        SummaryQuery::KeyRange range;
+        if (inRun)
+            range = {true, 0, QStringLiteral("小张"), true, 0, QStringLiteral("王五")};
+        const QString steps = plan(db, byMonth ? SummaryQuery::monthStatement(db, group, f, range)
+                                               : SummaryQuery::plainStatement(db, group, f, range));
         for (const QString &step : expected)
             QVERIFY2(steps.contains(step), qPrintable(steps));
         // Read in key order: a whole table of months is neither grouped nor sorted again.

@@ -225,6 +225,44 @@ private slots:
         QCOMPARE(logLines(m_temp->db()).last(), member.logPath + (wps ? "-导出WPS" : "-导出Excel"));
     }
 
+    // A summary of many rows shows its first run at once; the footer has the whole result's sums from
+    // the start, and a sort or an export reads every row.
+    void manyRowsComeAsTheyAreNeeded()
+    {
+        const QSqlDatabase db = m_temp->db();
+        Sql::exec(db, QStringLiteral("DELETE FROM shd"));
+        Sql::exec(db, QStringLiteral("DELETE FROM shdsp"));
+        for (int i = 1; i <= 60; ++i) {
+            NoteFixture::note(db, QStringLiteral("M%1").arg(i), QStringLiteral("客户%1").arg(i, 3, 10, QLatin1Char('0')),
+                              NoteStatus::printed, {{"A", 1.0, "", "", 2.0}}, {{"日期2", QStringLiteral("2024-05-06")}});
+        }
+        const SummaryMember &member = *SummaryMember::byForm("hzcpForm");
+        SummaryPage page(m_context.get(), member);
+        page.show();
+        page.findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click();
+        QVERIFY(page.model()->rowCount() < 60);
+        QVERIFY(page.model()->canFetchMore());
+        QCOMPARE(page.grid()->footerText("金额"), QString("120.00"));
+        QCOMPARE(page.grid()->footerText("数量"), QString("60"));
+
+        MessageBoxCloser closer;
+        page.exportExcel();
+        QCOMPARE(page.model()->rowCount(), 60);
+        const SheetTable sheet = SheetFileReader::readBlocking(page.output()->lastExportPath(), QString(), SheetLimits(), true);
+        QCOMPARE(at(sheet, 4, 1).toText(), QString("客户001"));
+        QCOMPARE(at(sheet, 4 + 59, 1).toText(), QString("客户060"));
+        QCOMPARE(at(sheet, 4 + 60 + 1, 2).toText(), QString("合计  数量：60"));
+
+        // By month: the sums of every customer, and a title click sorts them all.
+        SummaryPage months(m_context.get(), *SummaryMember::byForm("hzkhyfForm"));
+        months.show();
+        months.findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(months.grid()->footerText("合计|金额"), QString("120.00"));
+        months.grid()->view()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(months.model()->rowCount(), 60);
+        QCOMPARE(months.grid()->view()->model()->index(0, 0).data().toString(), QString("客户060"));
+    }
+
     void monthExportNeedsAConditionFirst()
     {
         SummaryPage page(m_context.get(), *SummaryMember::byForm("hzchpyfForm"));
