@@ -207,7 +207,7 @@ QDate parseDate(const QString &text)
     return QDate();
 }
 
-BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
+BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db, bool everyMatch)
 {
     BoundSql clause;
     QStringList parts;
@@ -238,10 +238,10 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
         const QString phrase = indexedPhrase(noteIndex(), filter.freeText, db);
         const QString piece = phrase.isEmpty() && hasCustomerTotals(db) ? ScaleIndexes::shortMatch(filter.freeText)
                                                                          : QString();
-        if (!phrase.isEmpty() && noteIndex().fewerMatchesThan(db, phrase, 5000)) {
+        if (!phrase.isEmpty() && (everyMatch || noteIndex().fewerMatchesThan(db, phrase, 5000))) {
             parts << QStringLiteral("(psid IN (%1))").arg(noteIndex().keysMatching(QStringLiteral(":ft")));
             clause.bind(QStringLiteral(":ft"), phrase);
-        } else if (!piece.isEmpty() && fewerShortMatchesThan(db, piece, 5000)) {
+        } else if (!piece.isEmpty() && (everyMatch || fewerShortMatchesThan(db, piece, 5000))) {
             // One or two characters: the index of short pieces, on the same terms.
             parts << QStringLiteral("(psid IN (SELECT rowid FROM %1 WHERE %1 MATCH :fp))").arg(ScaleIndexes::shortNoteSearch);
             clause.bind(QStringLiteral(":fp"), piece);
@@ -288,11 +288,22 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db)
 BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db)
 {
     BoundSql query = where(filter, db);
+    const QString condition = query.sql;
     query.keySql = QStringLiteral("SELECT psid FROM shd WHERE ") + query.sql;
     query.sql = QStringLiteral("SELECT %1 FROM shd WHERE ").arg(noteColumns()) + query.sql;
     // psid breaks ties between notes that share a number, so paging is stable.
     query.orderBy = QStringLiteral("送货单号 DESC, psid DESC");
     query.sums = summarySums(filter);
+    if (!query.sums && !filter.freeText.isEmpty()) {
+        // Summing every match reads just the notes the index names, even where the list walks the
+        // numbers because its first page comes sooner that way.
+        const BoundSql every = where(filter, db, true);
+        if (every.sql != condition) {
+            auto rows = std::make_shared<BoundSql>(every);
+            rows->sql = QStringLiteral("SELECT 总金额, 本次收款 FROM shd WHERE ") + every.sql;
+            query.rowsToSum = rows;
+        }
+    }
     return query;
 }
 
@@ -345,6 +356,7 @@ BoundSql page(const BoundSql &list, int offset, int rows)
     BoundSql paged = list;
     paged.limit = 0;
     paged.sums.reset();
+    paged.rowsToSum.reset();
     paged.keySql.clear();
     // Offsets are our own numbers, never user text.
     const QString window = QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset);
@@ -372,13 +384,15 @@ BoundSql totalsStatement(const QSqlDatabase &db, const BoundSql &listQuery)
 {
     if (listQuery.sums && hasCustomerTotals(db))
         return *listQuery.sums;
-    BoundSql sums = listQuery;
+    // A limited list sums only the rows it shows.
+    const bool every = listQuery.rowsToSum && listQuery.limit <= 0;
+    BoundSql sums = every ? *listQuery.rowsToSum : listQuery;
     sums.orderBy.clear();
     sums.sums.reset();
+    sums.rowsToSum.reset();
     sums.keySql.clear();
-    // A limited list sums only the rows it shows.
     sums.sql = QStringLiteral("SELECT COUNT(*), SUM(总金额), SUM(本次收款) FROM (%1) AS listed")
-                   .arg(listQuery.limit > 0 ? listQuery.fullText() : listQuery.sql);
+                   .arg(listQuery.limit > 0 ? listQuery.fullText() : sums.sql);
     sums.limit = 0;
     return sums;
 }

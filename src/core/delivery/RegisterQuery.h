@@ -34,8 +34,9 @@ BoundSql customerNotes(const QString &customerName, bool partialName = false);
 // The list before any query: the latest 200 notes.
 BoundSql latest();
 
-// The condition shared by the filter, the footer sums and the select-all mark.
-BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase());
+// The condition shared by the filter, the footer sums and the select-all mark. everyMatch: the
+// free text goes through its index however many notes it is in (for reading all of them).
+BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db = QSqlDatabase(), bool everyMatch = false);
 
 // Creates the substring indexes of the free-text and product searches when missing (SQLite only;
 // seconds once on a big database). Returns whether they are there to use. A schema step: the

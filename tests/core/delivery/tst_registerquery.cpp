@@ -427,6 +427,34 @@ private slots:
         compareAll();
     }
 
+    // A free text in thousands of notes: the list walks the numbers for its first page, its sums read
+    // just the notes the index names, and both agree with the plain scan.
+    void freeTextInThousandsOfNotes()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        prepare(db);
+        QVERIFY(RegisterQuery::ensureIndexes(db));
+        Sql::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5300) "
+                      "INSERT INTO shd (送货单号, 客户名称, 状态, 日期2, 备注, 总金额, 本次收款) "
+                      "SELECT printf('B%05d', i), printf('客户%d', i % 40), '已打印', '2024-03-01', "
+                      "CASE WHEN i % 53 = 0 THEN '零星' ELSE '大批货物' END, i, i % 7 FROM n");
+        for (const char *text : {"大批", "大批货"}) {
+            RegisterFilter filter;
+            filter.freeText = QString::fromUtf8(text);
+            const BoundSql list = RegisterQuery::filter(filter, db);
+            QVERIFY2(!list.sql.contains("_search"), qPrintable(list.sql));
+            const QString sums = planOf(db, RegisterQuery::totalsStatement(db, list));
+            QVERIFY2(sums.contains(filter.freeText.size() == 2 ? "shd_short_search" : "shd_search"), qPrintable(sums));
+            const RegisterQuery::Totals indexed = RegisterQuery::totals(db, list);
+            const RegisterQuery::Totals scanned = RegisterQuery::totals(db, RegisterQuery::filter(filter));
+            QCOMPARE(indexed.notes, 5200);
+            QCOMPARE(indexed.notes, scanned.notes);
+            QCOMPARE(indexed.delivered, scanned.delivered);
+            QCOMPARE(indexed.received, scanned.received);
+        }
+    }
+
     void indexFollowsNotesWrittenAfterItExists()
     {
         TempDatabase temp;
