@@ -95,6 +95,7 @@ private slots:
     void macros();
     void longCodesAreNeverCut_data();
     void longCodesAreNeverCut();
+    void twoLevelTitles();
 };
 
 void TestGridPrint::initTestCase()
@@ -208,6 +209,46 @@ void TestGridPrint::longCodesAreNeverCut()
                      qPrintable(row.at(c) + QStringLiteral(" found %1 times").arg(on.size())));
         }
     }
+}
+
+// Month titles print as they show on screen: the month once over its 数量 and 金额.
+void TestGridPrint::twoLevelTitles()
+{
+    GridPrintData data;
+    data.columns = {{QStringLiteral("客户名称"), 120, Qt::AlignLeft | Qt::AlignVCenter}};
+    for (const QString &month : {QStringLiteral("2025/01"), QStringLiteral("2025/02"), QStringLiteral("合计")}) {
+        data.columns.append({month + QStringLiteral("|数量"), 60, Qt::AlignCenter});
+        data.columns.append({month + QStringLiteral("|金额"), 84, Qt::AlignCenter});
+    }
+    data.rows = {{QStringLiteral("甲公司"), QStringLiteral("3"), QStringLiteral("30.00"), QString(), QString(), QStringLiteral("3"),
+                  QStringLiteral("30.00")}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("months.pdf"));
+    QCOMPARE(GridPageRenderer::writePdf(data, pdf), 1);
+    const QList<QList<Word>> pages = pdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    QMultiHash<QString, Word> words;
+    for (const Word &word : pages.first()) {
+        QVERIFY2(!word.text.contains(u'|'), qPrintable(word.text));
+        words.insert(word.text, word);
+    }
+    QCOMPARE(words.count(QStringLiteral("数量")), 3);
+    QCOMPARE(words.count(QStringLiteral("金额")), 3);
+    for (const QString &month : {QStringLiteral("2025/01"), QStringLiteral("2025/02"), QStringLiteral("合计")}) {
+        QCOMPARE(words.count(month), 1);
+        const Word upper = words.value(month);
+        // Above a 数量 and a 金额, and centred over the pair rather than over one of them.
+        int under = 0;
+        for (const QString &lower : {QStringLiteral("数量"), QStringLiteral("金额")}) {
+            for (const Word &word : words.values(lower)) {
+                if (word.yMin >= upper.yMax - 0.5 && std::abs((word.xMin + word.xMax) / 2 - (upper.xMin + upper.xMax) / 2) < 40)
+                    ++under;
+            }
+        }
+        QVERIFY2(under == 2, qPrintable(month));
+    }
+    // The single-level title spans both levels, level with neither.
+    QCOMPARE(words.count(QStringLiteral("客户名称")), 1);
 }
 
 QTEST_MAIN(TestGridPrint)

@@ -15,6 +15,22 @@ namespace {
 
 constexpr double MarginMm = 1.0;
 constexpr double CellPadding = 0.6; // mm, inside each cell
+
+// A title "上|下": the upper level and the lower; a title without "|" has no upper level.
+struct TitleLevels
+{
+    QString upper;
+    QString lower;
+    bool twoLevels = false;
+};
+
+TitleLevels levels(const QString &title)
+{
+    const qsizetype bar = title.indexOf(u'|');
+    if (bar < 0)
+        return {QString(), title, false};
+    return {title.left(bar), title.mid(bar + 1), true};
+}
 constexpr double BasePoints = 9.0;    // the print font when the columns fit as on the screen
 constexpr double SmallestPoints = 6.0; // the grid font never shrinks below this; more columns spill
 constexpr double SmallestCellPoints = 5.0; // one cell may go this small to keep a long word whole
@@ -159,7 +175,8 @@ void GridPageRenderer::layout(QPainter &painter, const QRectF &area)
     for (int c = 0; c < m_data.columns.size(); ++c) {
         scaled.append(std::max(1, m_data.columns.at(c).width) * pixelToDevice * scale);
         const double room = scaled.last() - 2 * pad;
-        double word = std::max(narrowest, longestWord(m_data.columns.at(c).title, bold, room));
+        // A two-level title's upper text spans its neighbours: the column needs room for the lower.
+        double word = std::max(narrowest, longestWord(levels(m_data.columns.at(c).title).lower, bold, room));
         for (const QStringList &row : m_data.rows)
             word = std::max(word, longestWord(c < row.size() ? row.at(c) : QString(), m_font, room));
         word = std::max(word, longestWord(c < m_data.footer.size() ? m_data.footer.at(c) : QString(), bold, room));
@@ -191,10 +208,17 @@ void GridPageRenderer::layout(QPainter &painter, const QRectF &area)
     }
     m_bands.append(band);
 
-    QStringList titles;
-    for (const auto &column : m_data.columns)
-        titles.append(column.title);
-    m_titleHeight = rowHeight(painter, titles, bold);
+    QStringList uppers, lowers, whole;
+    for (const auto &column : m_data.columns) {
+        const TitleLevels title = levels(column.title);
+        uppers.append(title.upper);
+        lowers.append(title.twoLevels ? title.lower : QString());
+        whole.append(title.twoLevels ? QString() : title.lower);
+    }
+    const bool twoLevels = std::any_of(m_data.columns.cbegin(), m_data.columns.cend(),
+                                       [](const GridPrintData::Column &c) { return levels(c.title).twoLevels; });
+    m_titleTopHeight = twoLevels ? rowHeight(painter, uppers, bold) : 0;
+    m_titleHeight = std::max(m_titleTopHeight + (twoLevels ? rowHeight(painter, lowers, bold) : 0), rowHeight(painter, whole, bold));
     m_rowHeights.clear();
     for (const QStringList &row : m_data.rows)
         m_rowHeights.append(rowHeight(painter, row, m_font));
@@ -257,27 +281,61 @@ void GridPageRenderer::layout(QPainter &painter, const QRectF &area)
     }
 }
 
+void GridPageRenderer::paintCell(QPainter &painter, const QRectF &cell, const QString &text, const QFont &font,
+                                  Qt::Alignment alignment, bool shaded)
+{
+    const double pad = mm(painter.device(), CellPadding);
+    if (shaded)
+        painter.fillRect(cell, QColor(235, 235, 235));
+    painter.drawRect(cell);
+    if (text.isEmpty())
+        return;
+    const CellFit fit = fitCell(painter, text, cell.width(), font);
+    painter.setFont(fit.font);
+    // Fitted above, so nothing needs clipping; a clip could only ever hide part of a value.
+    painter.drawText(cell.adjusted(pad, pad, -pad, -pad), int(alignment) | fit.flags | Qt::TextDontClip, text);
+}
+
 double GridPageRenderer::paintRow(QPainter &painter, double y, const QStringList &cells, const QFont &font, bool shaded,
                                   const Band &band, double height)
 {
-    const double pad = mm(painter.device(), CellPadding);
     double x = 0;
     for (int c : band) {
-        const QRectF cell(x, y, m_widths.at(c), height);
-        if (shaded)
-            painter.fillRect(cell, QColor(235, 235, 235));
-        painter.drawRect(cell);
         const QString text = c < cells.size() ? cells.at(c) : QString();
-        if (!text.isEmpty()) {
-            const CellFit fit = fitCell(painter, text, m_widths.at(c), font);
-            const Qt::Alignment alignment = shaded ? Qt::AlignCenter : m_data.columns.at(c).alignment;
-            painter.setFont(fit.font);
-            // Fitted above, so nothing needs clipping; a clip could only ever hide part of a value.
-            painter.drawText(cell.adjusted(pad, pad, -pad, -pad), int(alignment) | fit.flags | Qt::TextDontClip, text);
-        }
+        paintCell(painter, QRectF(x, y, m_widths.at(c), height), text, font,
+                  shaded ? Qt::AlignCenter : m_data.columns.at(c).alignment, shaded);
         x += m_widths.at(c);
     }
     return height;
+}
+
+double GridPageRenderer::paintTitles(QPainter &painter, double y, const Band &band)
+{
+    QFont bold = m_font;
+    bold.setBold(true);
+    double x = 0;
+    for (int i = 0; i < band.size();) {
+        const TitleLevels title = levels(m_data.columns.at(band.at(i)).title);
+        if (!title.twoLevels) {
+            paintCell(painter, QRectF(x, y, m_widths.at(band.at(i)), m_titleHeight), title.lower, bold, Qt::AlignCenter, true);
+            x += m_widths.at(band.at(i));
+            ++i;
+            continue;
+        }
+        // The upper text once over the run of neighbours that share it, each lower text below.
+        double run = 0;
+        for (; i < band.size(); ++i) {
+            const TitleLevels next = levels(m_data.columns.at(band.at(i)).title);
+            if (!next.twoLevels || next.upper != title.upper)
+                break;
+            paintCell(painter, QRectF(x + run, y + m_titleTopHeight, m_widths.at(band.at(i)), m_titleHeight - m_titleTopHeight),
+                      next.lower, bold, Qt::AlignCenter, true);
+            run += m_widths.at(band.at(i));
+        }
+        paintCell(painter, QRectF(x, y, run, m_titleTopHeight), title.upper, bold, Qt::AlignCenter, true);
+        x += run;
+    }
+    return m_titleHeight;
 }
 
 void GridPageRenderer::paintPage(QPainter &painter, const QRectF &area, int index)
@@ -293,13 +351,10 @@ void GridPageRenderer::paintPage(QPainter &painter, const QRectF &area, int inde
     painter.drawText(headerArea, Qt::AlignRight | Qt::AlignTop, lines(expandMacros(m_data.headerRight, index + 1, pages)));
 
     double y = area.top() + headerHeight(painter, pages);
-    QStringList titles;
-    for (const auto &column : m_data.columns)
-        titles.append(column.title);
     QFont bold = m_font;
     bold.setBold(true);
     if (page.rowCount > 0 || page.footer)
-        y += paintRow(painter, y, titles, bold, true, band, m_titleHeight);
+        y += paintTitles(painter, y, band);
     for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r)
         y += paintRow(painter, y, m_data.rows.at(r), m_font, false, band, m_rowHeights.at(r));
     if (page.footer)

@@ -14,7 +14,8 @@ class QPainter;
 // readable size); a cell whose longest word still does not fit gets a smaller font of its own, and
 // only below that is the word broken across lines. Columns that cannot fit at the smallest font
 // spill onto further page widths, printed one after the other for the same rows; each further
-// width repeats the first column so that its rows can still be told apart.
+// width repeats the first column so that its rows can still be told apart. A title "上|下" prints on
+// two levels: 上 once over the neighbouring columns it heads, 下 below it (months over 数量 and 金额).
 class GridPageRenderer
 {
 public:
@@ -56,6 +57,9 @@ private:
     void paintPage(QPainter &painter, const QRectF &area, int index);
     double paintRow(QPainter &painter, double y, const QStringList &cells, const QFont &font, bool shaded,
                     const Band &band, double height);
+    void paintCell(QPainter &painter, const QRectF &cell, const QString &text, const QFont &font, Qt::Alignment alignment,
+                   bool shaded);
+    double paintTitles(QPainter &painter, double y, const Band &band);
 
     GridPrintData m_data;
     QFont m_font;
@@ -64,6 +68,7 @@ private:
     QList<Band> m_bands;
     QList<double> m_rowHeights;
     double m_titleHeight = 0;
+    double m_titleTopHeight = 0; // the upper level of two-level titles; 0 when there are none
     double m_footerHeight = 0;
     double m_afterHeight = 0;
     QList<Page> m_pages;

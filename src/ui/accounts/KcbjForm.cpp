@@ -92,6 +92,5 @@ void KcbjForm::exportList(bool wps)
         return;
     }
     logAction(wps ? QStringLiteral("导出WPS") : QStringLiteral("导出Excel"));
-    if (exportGrid(listTitle(), SheetExportLayout::titledList(listTitle(), wps), wps) >= 0 && wps)
-        MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+    exportGrid(listTitle(), SheetExportLayout::titledList(listTitle(), wps), wps);
 }

@@ -150,6 +150,5 @@ void LrForm::printCustom()
 void LrForm::exportList(bool wps)
 {
     logAction(wps ? QStringLiteral("导出WPS") : QStringLiteral("导出Excel"));
-    if (exportGrid(QStringLiteral("利润统计"), SheetExportLayout::titledList(QStringLiteral("利润统计"), wps), wps) >= 0 && wps)
-        MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+    exportGrid(QStringLiteral("利润统计"), SheetExportLayout::titledList(QStringLiteral("利润统计"), wps), wps);
 }

@@ -240,8 +240,7 @@ void TjForm::exportStatement(bool wps)
     texts.totals = currentTotals();
     texts.remark = settings.text(QStringLiteral("对账单备注"));
     texts.preparedBy = settings.text(QStringLiteral("开单人"));
-    if (exportGrid(QStringLiteral("客户对账单"), texts.layout(wps), wps) >= 0 && wps)
-        MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+    exportGrid(QStringLiteral("客户对账单"), texts.layout(wps), wps);
 }
 
 void TjForm::exportAllFields()

@@ -73,8 +73,7 @@ PartyListPage::PartyListPage(AppContext *context, Kind kind, QWidget *parent)
     });
     connect(addButton(QStringLiteral("dcwps"), QStringLiteral("导出&WPS")), &QPushButton::clicked, this, [this] {
         logAction(QStringLiteral("导出WPS"));
-        if (exportGrid(title(), SheetExportLayout::plainList(true), true) >= 0)
-            MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+        exportGrid(title(), SheetExportLayout::plainList(true), true);
     });
     addToolbarStretch();
 

@@ -219,8 +219,7 @@ void SpForm::exportExcel()
 void SpForm::exportWps()
 {
     logAction(QStringLiteral("导出WPS"));
-    if (exportGrid(QStringLiteral("产品资料"), SheetExportLayout::plainList(true), true) >= 0)
-        MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+    exportGrid(QStringLiteral("产品资料"), SheetExportLayout::plainList(true), true);
 }
 
 void SpForm::exportExcel2()

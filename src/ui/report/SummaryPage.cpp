@@ -254,6 +254,5 @@ void SummaryPage::exportTo(bool wps)
     // The export writes the query as it is now.
     refresh();
     const SummaryExportTexts texts = exportTexts(wps);
-    if (exportGrid(texts.title, texts.layout(wps), wps) >= 0 && wps)
-        MessageBoxes::information(this, QStringLiteral("资料已导出到WPS！"));
+    exportGrid(texts.title, texts.layout(wps), wps);
 }

@@ -20,6 +20,7 @@ GridOutput::GridOutput(AppContext *context, DataGrid *grid, QProgressBar *progre
         return QFileDialog::getSaveFileName(m_page, QStringLiteral("导出"), suggested, QStringLiteral("Excel (*.xlsx)"));
     };
     m_preview = [this](const GridPrintData &data) { GridPrint::preview(m_page, data); };
+    m_launch = [](const QString &path, bool preferWps) { return SpreadsheetLauncher::open(path, preferWps); };
 }
 
 int GridOutput::exportGrid(const QString &title, const SheetExportLayout &layout, bool openWithWps, bool askForFile)
@@ -64,8 +65,12 @@ int GridOutput::exportColumns(const QString &title, const SheetExportLayout &lay
         m_progress->reset();
         busy(false);
         m_lastExportPath = path;
-        if (!askForFile && !SpreadsheetLauncher::open(path, openWithWps))
-            MessageBoxes::warning(m_page, QStringLiteral("没有找到表格程序，文件已保存在：\n") + path);
+        if (!askForFile) {
+            if (!m_launch(path, openWithWps))
+                MessageBoxes::warning(m_page, QStringLiteral("没有找到表格程序，文件已保存在：\n") + path);
+            else if (openWithWps)
+                MessageBoxes::information(m_page, QStringLiteral("资料已导出到WPS！"));
+        }
         return rows;
     } catch (const CoreError &e) {
         m_progress->hide();

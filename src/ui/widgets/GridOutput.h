@@ -28,11 +28,15 @@ public:
     void setExportFileChooser(std::function<QString(const QString &suggested)> chooser) { m_chooseFile = std::move(chooser); }
     // Called with true before and false after an export writes (the page disables its buttons).
     void setBusyHandler(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+    // Opens a written file in the spreadsheet program (tests stand in for the desktop's programs);
+    // returns false when nothing could open it.
+    void setLauncher(std::function<bool(const QString &path, bool preferWps)> launcher) { m_launch = std::move(launcher); }
     // Shows a finished print; the default is the print preview (tests look at the data instead).
     void setPreviewer(std::function<void(const GridPrintData &)> previewer) { m_preview = std::move(previewer); }
 
     // Returns the rows written, or -1 when nothing was written (empty list with nothingWhenEmpty,
-    // no file chosen, or an error, which is shown).
+    // no file chosen, or an error, which is shown). An export for WPS says it went there only when a
+    // program opened the file; otherwise it says where the file was kept.
     int exportGrid(const QString &title, const SheetExportLayout &layout, bool openWithWps, bool askForFile = false);
     // The same with the given source columns (every field, say) instead of the shown ones.
     int exportColumns(const QString &title, const SheetExportLayout &layout, const QList<SheetExport::Column> &columns,
@@ -51,6 +55,7 @@ private:
     std::function<QString(const QString &)> m_chooseFile;
     std::function<void(bool)> m_busy;
     std::function<void(const GridPrintData &)> m_preview;
+    std::function<bool(const QString &, bool)> m_launch;
     QString m_lastExportPath;
     GridPrintData m_lastPrint;
 };

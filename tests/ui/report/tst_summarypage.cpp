@@ -263,6 +263,18 @@ private slots:
         QCOMPARE(months.grid()->view()->model()->index(0, 0).data().toString(), QString("客户060"));
     }
 
+    // Without a program to open it, a WPS export says where the file is kept, and not that it went to WPS.
+    void wpsExportWithoutASpreadsheetProgram()
+    {
+        SummaryPage page(m_context.get(), *SummaryMember::byForm("hzkhForm"));
+        page.show();
+        page.output()->setLauncher([](const QString &, bool) { return false; });
+        MessageBoxCloser closer;
+        page.exportWps();
+        QVERIFY(QFile::exists(page.output()->lastExportPath()));
+        QCOMPARE(closer.texts(), QStringList{"没有找到表格程序，文件已保存在：\n" + page.output()->lastExportPath()});
+    }
+
     void monthExportNeedsAConditionFirst()
     {
         SummaryPage page(m_context.get(), *SummaryMember::byForm("hzchpyfForm"));
