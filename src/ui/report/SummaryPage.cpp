@@ -246,11 +246,12 @@ SummaryExportTexts SummaryPage::exportTexts(bool wps) const
 
 void SummaryPage::exportTo(bool wps)
 {
-    logAction(wps ? QStringLiteral("导出WPS") : QStringLiteral("导出Excel"));
+    // Refused without a condition before anything is written, the work log included.
     if (m_member.byMonth && !datesGiven() && m_filter->text().isEmpty()) {
         MessageBoxes::warning(this, QStringLiteral("请先选择条件查询。"));
         return;
     }
+    logAction(wps ? QStringLiteral("导出WPS") : QStringLiteral("导出Excel"));
     // The export writes the query as it is now.
     refresh();
     const SummaryExportTexts texts = exportTexts(wps);

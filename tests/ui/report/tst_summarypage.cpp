@@ -284,6 +284,7 @@ private slots:
         page.exportExcel();
         QCOMPARE(closer.lastText(), QString("请先选择条件查询。"));
         QVERIFY(page.output()->lastExportPath().isEmpty());
+        QVERIFY(!logLines(m_temp->db()).join(u'\n').contains("导出"));
     }
 
     void dropDownListsTheValuesInUse()
