@@ -2,6 +2,7 @@
 
 #include "support/PdfText.h"
 
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -96,6 +97,7 @@ private slots:
     void longCodesAreNeverCut_data();
     void longCodesAreNeverCut();
     void twoLevelTitles();
+    void printerLeftOnOtherPaperGetsThePrintsOwn();
 };
 
 void TestGridPrint::initTestCase()
@@ -249,6 +251,22 @@ void TestGridPrint::twoLevelTitles()
     }
     // The single-level title spans both levels, level with neither.
     QCOMPARE(words.count(QStringLiteral("客户名称")), 1);
+}
+
+// A print dialog leaves its own paper on the printer (Letter portrait, say); a landscape grid print still
+// comes out on its landscape-sized A4.
+void TestGridPrint::printerLeftOnOtherPaperGetsThePrintsOwn()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("dialog.pdf"));
+    {
+        QPdfWriter printer(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+        GridPageRenderer renderer(sampleData(5, true));
+        QCOMPARE(renderer.render(&printer), 1);
+    }
+    const QString info = PdfText::info(pdf);
+    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
 }
 
 QTEST_MAIN(TestGridPrint)

@@ -368,6 +368,9 @@ void GridPageRenderer::paintPage(QPainter &painter, const QRectF &area, int inde
 
 int GridPageRenderer::render(QPagedPaintDevice *device)
 {
+    // The print's own paper whatever a print dialog chose meanwhile: the dialog knows no custom
+    // landscape-sized sheet and would fall back to its default paper, shrinking the print onto it.
+    preparePage(device);
     QPainter painter(device);
     if (!painter.isActive())
         return 0;

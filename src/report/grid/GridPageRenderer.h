@@ -23,7 +23,7 @@ public:
 
     // Sets orientation, A4 and margins on the device; call before painting (QPrinter, QPdfWriter).
     void preparePage(QPagedPaintDevice *device) const;
-    // Paints every page; returns the page count.
+    // Paints every page on the print's own paper (preparePage first); returns the page count.
     int render(QPagedPaintDevice *device);
     int pageCount() const { return int(m_pages.size()); }
 
