@@ -127,6 +127,9 @@ void TestTjForm::emptyUntilAConditionThenLinesTotalsAndFooter()
     TjForm form(m_context.get());
     form.show();
     QCOMPARE(form.lines()->rowCount(), 0);
+    // No sums under an empty list.
+    QCOMPARE(form.grid()->footerText(QStringLiteral("数量")), QString());
+    QCOMPARE(form.grid()->footerText(QStringLiteral("金额")), QString());
     QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("fd"))->date(), QDate::currentDate().addDays(-30));
     QVERIFY(form.dates()->from().isEmpty());
 
