@@ -22,14 +22,17 @@ void ResultListModel::setStatement(const BoundSql &statement)
     m_statement = statement;
 }
 
-void ResultListModel::clearRows()
+void ResultListModel::showColumnsOf(const BoundSql &statement)
 {
-    // The same columns without a row, so the grid keeps its layout.
-    BoundSql none = m_statement;
-    none.sql = QStringLiteral("SELECT * FROM (%1) AS shown WHERE 1 = 0").arg(m_statement.sql);
+    // The same columns without a row, so the grid keeps its layout; the engine stops at the false
+    // condition before it reads a row.
+    BoundSql none = statement;
+    none.sql = QStringLiteral("SELECT * FROM (%1) AS shown WHERE 1 = 0").arg(statement.sql);
     none.orderBy.clear();
+    none.sums.reset();
+    none.rowsToSum.reset();
+    none.keySql.clear();
     setStatement(none);
-    m_statement = none;
 }
 
 QVariant ResultListModel::value(int row, const QString &field) const

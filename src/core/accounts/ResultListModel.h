@@ -16,9 +16,9 @@ public:
 
     // Runs the statement (throws CoreError when it fails) and shows its rows.
     void setStatement(const BoundSql &statement);
-    // Empties the list, keeping the columns of the last statement (a screen starts empty until a
-    // condition is given).
-    void clearRows();
+    // The statement's columns without a row, and without running it over the file: what a screen
+    // shows before a condition is given.
+    void showColumnsOf(const BoundSql &statement);
     // The field's value in a row; an invalid QVariant for an unknown field.
     QVariant value(int row, const QString &field) const;
 

@@ -43,7 +43,7 @@ struct SummaryExportTexts
     QString fromDate;
     QString toDate;        // the date cell is written when both are given
     double quantitySum = 0;
-    double amountSum = 0;
+    double amountSum = 0;   // written to the cent, two decimals
     int quantityColumn = 2; // where the two sums go, in the row after the last data row
     int amountColumn = 4;
     QString remark;        // 对账单备注

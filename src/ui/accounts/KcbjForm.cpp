@@ -39,7 +39,7 @@ KcbjForm::KcbjForm(AppContext *context, QWidget *parent)
 
     m_products = new ResultListModel(context->db(), this);
     grid()->setSourceModel(m_products);
-    m_products->setStatement(StockAlarm::products(StockAlarm::List::BelowLower));
+    m_products->showColumnsOf(StockAlarm::products(StockAlarm::List::BelowLower)); // closed until a list is chosen
     setDefaultColumns({
         {"商品编号"}, {"名称"},           {"规格型号"},             {"单位"},
         {"库存"},     {"库存下限"},       {"库存上限"},             {"售价", nullptr, false},
@@ -47,7 +47,6 @@ KcbjForm::KcbjForm(AppContext *context, QWidget *parent)
     });
     grid()->setColumnDecimals(QStringLiteral("售价"), 2);
     grid()->setColumnDecimals(QStringLiteral("进价"), 2);
-    m_products->clearRows(); // closed until a list is chosen
 }
 
 QString KcbjForm::listTitle() const

@@ -62,7 +62,12 @@ LrForm::LrForm(AppContext *context, QWidget *parent)
 
     m_lines = new ResultListModel(db, this);
     grid()->setSourceModel(m_lines);
-    showRows(Profit::lines(ProfitFilter()));
+    // The list and its sums stay empty until a condition is given: only the columns are read.
+    try {
+        m_lines->showColumnsOf(Profit::lines(ProfitFilter()));
+    } catch (const CoreError &e) {
+        MessageBoxes::critical(this, e.userMessage());
+    }
     setDefaultColumns({
         {"日期2", "日期", true, 90},   {"送货单号", nullptr, true, 90}, {"客户名称", nullptr, true, 120},
         {"送货车牌", nullptr, true, 60}, {"业务员", nullptr, true, 43}, {"状态", nullptr, true, 45},
@@ -76,9 +81,6 @@ LrForm::LrForm(AppContext *context, QWidget *parent)
                                   QStringLiteral("利润")})
         grid()->setColumnAlignment(number, Qt::AlignRight | Qt::AlignVCenter);
     grid()->setFooterText(QStringLiteral("名称"), QStringLiteral("合计:"));
-    m_lines->clearRows();
-    grid()->setFooterText(QStringLiteral("数量"), QString());
-    grid()->setFooterText(QStringLiteral("利润"), QString());
 
     const auto onDate = [this] {
         if (m_dates->bothGiven())

@@ -70,9 +70,13 @@ TjForm::TjForm(AppContext *context, QWidget *parent)
 
     m_lines = new ResultListModel(db, this);
     grid()->setSourceModel(m_lines);
-    showLines(Statement::lines(StatementFilter()));
+    // The list and its sums stay empty until a condition is given: only the columns are read.
+    try {
+        m_lines->showColumnsOf(Statement::allLines());
+    } catch (const CoreError &e) {
+        MessageBoxes::critical(this, e.userMessage());
+    }
     setUpColumns();
-    m_lines->clearRows(); // the list stays empty until a condition is given
 
     const auto onDate = [this] {
         if (m_dates->bothGiven())

@@ -109,6 +109,7 @@ void DataGrid::setColumnVisible(const QString &field, bool visible)
         if (!visible && !m_view->isColumnHidden(c))
             m_hiddenWidths.insert(field, m_view->columnWidth(c));
         m_view->setColumnHidden(c, !visible);
+        fitToFooter(c);
     }
     m_footer->update();
 }
@@ -132,8 +133,10 @@ void DataGrid::showOnlyColumns(const QStringList &fields)
 
 void DataGrid::setColumnWidth(const QString &field, int width)
 {
-    if (const int c = column(field); c >= 0)
+    if (const int c = column(field); c >= 0) {
         m_view->setColumnWidth(c, width);
+        fitToFooter(c);
+    }
 }
 
 void DataGrid::setColumnAlignment(const QString &field, Qt::Alignment alignment)
@@ -227,6 +230,18 @@ void DataGrid::recalculateFooter()
     texts.remove(-1);
     m_footer->setTexts(texts);
     m_footer->setVisible(!m_sumDecimals.isEmpty() || !m_footerTexts.isEmpty());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        fitToFooter(it.key());
+}
+
+void DataGrid::fitToFooter(int column)
+{
+    // A hidden column is fitted when it is shown again.
+    if (column < 0 || column >= m_view->horizontalHeader()->count() || m_view->isColumnHidden(column))
+        return;
+    const int needed = m_footer->widthToShow(column);
+    if (m_view->columnWidth(column) < needed)
+        m_view->setColumnWidth(column, needed);
 }
 
 void DataGrid::setRowBackground(RowBrush provider) { m_proxy->setRowBackground(std::move(provider)); }
@@ -295,6 +310,8 @@ void DataGrid::applyColumnLayout(const GridLayout &layout)
         header->setSortIndicator(-1, Qt::AscendingOrder);
         m_proxy->sort(-1);
     }
+    for (const int c : m_footer->columns())
+        fitToFooter(c);
     m_footer->update();
 }
 

@@ -72,6 +72,8 @@ public:
 
     // Footer: a sum of the shown rows with fixed decimals, or a fixed text (also for values the
     // screen computed itself, e.g. from an aggregate query). The footer shows once one is set.
+    // A column is never narrower than its footer text when the text, the width or the layout is
+    // set; one the clerk drags narrower shows the text elided, never cut.
     void setFooterSum(const QString &field, int decimals = 2);
     void setFooterText(const QString &field, const QString &text);
     void clearFooter();
@@ -100,6 +102,7 @@ signals:
 private:
     void readFieldNames();
     void recalculateFooter();
+    void fitToFooter(int column);
     void keepLayoutAcrossReset();
 
     DataGridProxy *m_proxy;

@@ -123,7 +123,7 @@ void TestStatementTexts::exportCells()
         trailing.insert({cell.rowOffset, cell.column}, cell.text);
     QMap<std::pair<int, int>, QString> expected{
         {{1, 8}, QStringLiteral("合计  数量：7")},
-        {{1, 11}, QStringLiteral("金额： ￥70.5")},
+        {{1, 11}, QStringLiteral("金额： ￥70.50")},
         {{2, 1}, QStringLiteral("发货总额:￥100.00 收款总额:￥29.50 欠款总额:￥70.50")},
         {{3, 1}, QStringLiteral("备注")},
     };

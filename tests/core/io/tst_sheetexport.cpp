@@ -160,7 +160,7 @@ void TestSheetExport::emptySummaryHasNoTitlesButTotals()
     QCOMPARE(at(table, 1, 3).toText(), texts.title);
     QVERIFY(isEmptyRow(table.rows.at(2))); // no column titles without rows
     QCOMPARE(at(table, 5, 2).toText(), QStringLiteral("合计  数量：0"));
-    QCOMPARE(at(table, 5, 4).toText(), QStringLiteral("金额： ￥0"));
+    QCOMPARE(at(table, 5, 4).toText(), QStringLiteral("金额： ￥0.00"));
     QCOMPARE(at(table, 7, 1).toText(), QStringLiteral("备注"));
     QCOMPARE(at(table, 9, 1).toText(), QStringLiteral("制表人: 王五客户回签: "));
     QCOMPARE(SheetExport::write(dir.filePath(QStringLiteral("wps.xlsx")), texts.layout(true), model, {}), -1);

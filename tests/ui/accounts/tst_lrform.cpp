@@ -12,9 +12,11 @@
 #include "ui/widgets/LookupFilter.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -27,6 +29,7 @@ private slots:
     void cleanup();
     void profitColumnAndFooter();
     void filtersAndShowAll();
+    void aLongProfitSumShowsEveryDigit();
     void printAndExport_data();
     void printAndExport();
 
@@ -91,6 +94,26 @@ void TestLrForm::filtersAndShowAll()
     form.dates()->fromEdit()->setText(QStringLiteral("2024-05-03"));
     form.dates()->toEdit()->setText(QStringLiteral("2024-05-31"));
     QCOMPARE(form.lines()->rowCount(), 0);
+}
+
+void TestLrForm::aLongProfitSumShowsEveryDigit()
+{
+    // P2: 100000 × (12345.67 − 3) = 1234267000, with P1's 4.
+    Sql::exec(m_temp->db(), QStringLiteral("UPDATE shdsp SET 数量 = 100000, 售价 = 12345.67 WHERE 商品编号 = 'P2'"));
+    LrForm form(m_context.get());
+    form.show();
+    DataGrid *grid = form.grid();
+    const int profit = grid->column(QStringLiteral("利润"));
+    const int designWidth = grid->view()->columnWidth(profit);
+    form.customer()->edit()->setText(QStringLiteral("甲"));
+    const QString sum = grid->footerText(QStringLiteral("利润"));
+    QCOMPARE(sum, QStringLiteral("1234267004.00"));
+    // The footer writes in the grid's font, bold, 4 pixels in from either edge of its cell.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(sum) + 8;
+    QVERIFY2(needed > designWidth, "the sum must be wider than the column as designed");
+    QVERIFY(grid->view()->columnWidth(profit) >= needed);
 }
 
 void TestLrForm::printAndExport_data()

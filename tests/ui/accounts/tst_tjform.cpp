@@ -75,6 +75,7 @@ private slots:
     void showAllClearsTheBoxes();
     void exportCellsReadBackFromTheFile_data();
     void exportCellsReadBackFromTheFile();
+    void exportedMoneySumIsToTheCent();
     void exportNeedsACondition();
     void layoutSavedByAnOutputComesBack();
     void exportAllFieldsAsksForTheFile();
@@ -127,6 +128,9 @@ void TestTjForm::emptyUntilAConditionThenLinesTotalsAndFooter()
     TjForm form(m_context.get());
     form.show();
     QCOMPARE(form.lines()->rowCount(), 0);
+    // No sums under an empty list.
+    QCOMPARE(form.grid()->footerText(QStringLiteral("数量")), QString());
+    QCOMPARE(form.grid()->footerText(QStringLiteral("金额")), QString());
     QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("fd"))->date(), QDate::currentDate().addDays(-30));
     QVERIFY(form.dates()->from().isEmpty());
 
@@ -206,7 +210,7 @@ void TestTjForm::exportCellsReadBackFromTheFile()
     QCOMPARE(at(sheet, 5, 4).toText(), QStringLiteral("P2"));
     // Two data rows (4 and 5): the sums, the account totals, the remark and the signature below them.
     QCOMPARE(at(sheet, 7, 8).toText(), QStringLiteral("合计  数量：3"));
-    QCOMPARE(at(sheet, 7, 11).toText(), QStringLiteral("金额： ￥25.5"));
+    QCOMPARE(at(sheet, 7, 11).toText(), QStringLiteral("金额： ￥25.50"));
     QCOMPARE(at(sheet, 8, 1).toText(), QStringLiteral("发货总额:￥29.50 收款总额:￥10.00 欠款总额:￥19.50"));
     QCOMPARE(at(sheet, 9, 1).toText(), QStringLiteral("请核对后签回"));
     if (wps) {
@@ -216,6 +220,24 @@ void TestTjForm::exportCellsReadBackFromTheFile()
         QCOMPARE(at(sheet, 11, 1).toText(), QStringLiteral("制表人: 王会计"));
         QCOMPARE(at(sheet, 11, 5).toText(), QStringLiteral("审核人: "));
     }
+}
+
+void TestTjForm::exportedMoneySumIsToTheCent()
+{
+    // 0.10 + 0.70 adds up to 0.7999999999999999 in binary floating point.
+    using NoteFixture::Line;
+    NoteFixture::note(m_temp->db(), QStringLiteral("S005"), QStringLiteral("丙公司"), QStringLiteral("已打印"),
+                      {Line{QStringLiteral("P1"), 1, {}, {}, 0.1}, Line{QStringLiteral("P2"), 1, {}, {}, 0.7}},
+                      {{QStringLiteral("日期2"), QStringLiteral("2024-03-08")}});
+    TjForm form(m_context.get());
+    form.show();
+    choose(form.customer(), QStringLiteral("丙公司"));
+    QCOMPARE(form.lines()->rowCount(), 2);
+    QCOMPARE(form.grid()->footerText(QStringLiteral("金额")), QStringLiteral("0.80"));
+    MessageBoxCloser closer;
+    form.findChild<QPushButton *>(QStringLiteral("dze"))->click();
+    const SheetTable sheet = SheetFileReader::readBlocking(form.output()->lastExportPath(), QString(), SheetLimits(), true);
+    QCOMPARE(at(sheet, 7, 11).toText(), QStringLiteral("金额： ￥0.80")); // as the footer shows it
 }
 
 void TestTjForm::exportNeedsACondition()

@@ -216,6 +216,8 @@ private slots:
         const int rows = page.grid()->view()->model()->rowCount();
         QVERIFY(rows > 0);
         QCOMPARE(at(sheet, 4 + rows + 1, 2).toText(), QString("合计  数量：") + page.grid()->footerText(page.model()->fields().at(member.byMonth ? page.model()->fields().size() - 2 : (member.isProduct() ? 2 : 1))));
+        // Money to the cent, as the footer shows it.
+        QCOMPARE(at(sheet, 4 + rows + 1, 4).toText(), QString("金额： ￥") + page.grid()->footerText(member.byMonth ? "合计|金额" : "金额"));
         QCOMPARE(at(sheet, 4 + rows + 3, 1).toText(), QString("请核对"));
         QCOMPARE(at(sheet, 4 + rows + 5, 1).toText(), signature);
         if (member.byMonth) {

@@ -1,9 +1,11 @@
 #include "support/TempDatabase.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/DataGridFooter.h"
 
 #include "core/db/Sql.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
@@ -148,6 +150,54 @@ private slots:
         grid.proxy()->setFilterKeyColumn(0);
         grid.proxy()->setFilterFixedString(QStringLiteral("甲"));
         QCOMPARE(grid.footerText(QStringLiteral("金额")), QStringLiteral("10.25"));
+    }
+
+    // A footer text wider than its column is never cut silently: whatever narrows the column, the
+    // grid widens it back; only the clerk's own drag makes it narrower, and then the text shows "…".
+    void footerTextNeverShowsCut()
+    {
+        DataGrid grid;
+        grid.setSourceModel(makeModel(&grid));
+        grid.resize(600, 300);
+        grid.show();
+        const QString text = QStringLiteral("1234567890123.45");
+        QFont bold = grid.font();
+        bold.setBold(true);
+        // The footer writes bold, 4 pixels in from either edge of its cell.
+        const int needed = QFontMetrics(bold).horizontalAdvance(text) + 8;
+        const int amount = grid.column(QStringLiteral("金额"));
+        const int narrow = 40;
+        QVERIFY(needed > narrow);
+        const auto width = [&] { return grid.view()->columnWidth(amount); };
+
+        grid.setColumnWidth(QStringLiteral("金额"), narrow);
+        grid.setFooterText(QStringLiteral("金额"), text);
+        QVERIFY2(width() >= needed, "the text set on a narrow column");
+        grid.setColumnWidth(QStringLiteral("金额"), narrow);
+        QVERIFY2(width() >= needed, "a width set under the text");
+        GridLayout layout = grid.columnLayout();
+        for (GridLayout::Column &column : layout.columns) {
+            if (column.field == QStringLiteral("金额"))
+                column.width = narrow;
+        }
+        grid.applyColumnLayout(layout);
+        QVERIFY2(width() >= needed, "a saved layout narrower than the text");
+        grid.setColumnVisible(QStringLiteral("金额"), false);
+        grid.setFooterText(QStringLiteral("金额"), text + QStringLiteral("9"));
+        grid.setColumnVisible(QStringLiteral("金额"), true);
+        QVERIFY2(width() >= QFontMetrics(bold).horizontalAdvance(text + QStringLiteral("9")) + 8,
+                 "a longer text set while the column was hidden");
+        grid.setFooterText(QStringLiteral("金额"), text);
+
+        // The clerk drags the column narrower: the cell shows the text elided, its start kept.
+        grid.view()->horizontalHeader()->resizeSection(amount, narrow + 20);
+        QCOMPARE(width(), narrow + 20);
+        auto *footer = grid.findChild<DataGridFooter *>(QStringLiteral("footer"));
+        const QString shown = footer->shownText(amount, width());
+        const QString mark = shown.endsWith(QChar(0x2026)) ? QString(QChar(0x2026)) : QStringLiteral("..."); // as the font has it
+        QVERIFY2(shown.endsWith(mark) && text.startsWith(shown.chopped(mark.size())), qPrintable(shown));
+        QVERIFY(QFontMetrics(bold).horizontalAdvance(shown) <= width() - 8);
+        QCOMPARE(footer->shownText(amount, needed), text);
     }
 
     void rowColoursFromProvider()
