@@ -81,6 +81,14 @@ QString SheetCell::formatNumber(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString SheetCell::formatSum(double value)
+{
+    // Below 10^9 a millionth is still well inside a double's precision.
+    if (std::isfinite(value) && std::fabs(value) < 1e9)
+        value = std::round(value * 1e6) / 1e6;
+    return formatNumber(value);
+}
+
 bool SheetCell::operator==(const SheetCell &other) const
 {
     return m_type == other.m_type && m_text == other.m_text

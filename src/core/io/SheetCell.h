@@ -36,6 +36,9 @@ public:
 
     // Number text without exponent: integral values with no decimals, others shortest round-trip.
     static QString formatNumber(double value);
+    // A sum of many values as the shortest text of its value to a millionth, so the noise of adding
+    // binary fractions (0.1 + 0.2) never shows.
+    static QString formatSum(double value);
 
     bool operator==(const SheetCell &other) const;
 

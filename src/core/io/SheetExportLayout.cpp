@@ -35,8 +35,8 @@ SheetExportLayout SummaryExportTexts::layout(bool wps) const
     layout.removeBlanksFromTitles = !wps;
     layout.titlesOnlyWithRows = true;
     layout.nothingWhenEmpty = wps;
-    layout.trailingCells.append({1, quantityColumn, QStringLiteral("合计  数量：") + SheetCell::formatNumber(quantitySum)});
-    // Money to the cent, as the grid's footer shows it; a quantity as the shortest text of its value.
+    layout.trailingCells.append({1, quantityColumn, QStringLiteral("合计  数量：") + SheetCell::formatSum(quantitySum)});
+    // Money to the cent, as the grid's footer shows it; a quantity as the shortest text of its sum.
     layout.trailingCells.append({1, amountColumn, QStringLiteral("金额： ￥") + MoneyText::twoDecimals(amountSum)});
     layout.trailingCells.append({3, 1, remark});
     layout.trailingCells.append({5, 1, QStringLiteral("制表人: ") + preparedBy + signatureMiddle + QStringLiteral("客户回签: ")});

@@ -195,7 +195,7 @@ void SummaryPage::showResult()
         grid->setFooterText(groupField, QStringLiteral("合计"));
     }
     // The sums of every row, made while the table was built, not by walking the grid.
-    grid->setFooterText(quantityField, SheetCell::formatNumber(m_model->quantitySum()));
+    grid->setFooterText(quantityField, SheetCell::formatSum(m_model->quantitySum()));
     grid->setFooterText(amountField, QString::number(m_model->amountSum(), 'f', 2));
 }
 

@@ -164,6 +164,14 @@ void TestSheetExport::emptySummaryHasNoTitlesButTotals()
     QCOMPARE(at(table, 7, 1).toText(), QStringLiteral("备注"));
     QCOMPARE(at(table, 9, 1).toText(), QStringLiteral("制表人: 王五客户回签: "));
     QCOMPARE(SheetExport::write(dir.filePath(QStringLiteral("wps.xlsx")), texts.layout(true), model, {}), -1);
+    // Sums of binary fractions carry their noise no further than the sum.
+    texts.quantitySum = 0.1 + 0.2;
+    texts.amountSum = 0.1 + 0.7;
+    const QString noisy = dir.filePath(QStringLiteral("noisy.xlsx"));
+    SheetExport::write(noisy, texts.layout(false), model, {{0, QStringLiteral("车牌")}});
+    const SheetTable sums = readBack(noisy);
+    QCOMPARE(at(sums, 5, 2).toText(), QStringLiteral("合计  数量：0.3"));
+    QCOMPARE(at(sums, 5, 4).toText(), QStringLiteral("金额： ￥0.80"));
     delete model;
 }
 
