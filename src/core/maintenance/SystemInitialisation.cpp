@@ -6,6 +6,7 @@
 #include "core/maintenance/Backup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace SystemInitialisation {
 
@@ -21,24 +22,36 @@ const QStringList &emptiedTables()
     return tables;
 }
 
-QString backupFolder(const QString &programFolder, const QDateTime &now)
+QString newBackupFolder(const QString &programFolder, const QDateTime &now)
 {
-    return QDir(programFolder).filePath(Backup::rootFolderName + QStringLiteral("/初始化前-")
-                                        + now.toString(QStringLiteral("yyyyMMdd-HHmm")));
+    const QDir root(QDir(programFolder).filePath(Backup::rootFolderName));
+    const QString name = QStringLiteral("初始化前-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QDir().mkpath(root.path()))
+        throw CoreError(QStringLiteral("系统没有初始化：无法建立备份文件夹 %1").arg(QDir::toNativeSeparators(root.filePath(name))));
+    // mkdir fails on anything already there, so an earlier copy is never written into.
+    for (int n = 1; n < 1000; ++n) {
+        const QString folder = root.filePath(n == 1 ? name : name + QStringLiteral("-%1").arg(n));
+        if (QDir().mkdir(folder))
+            return folder;
+        const QFileInfo taken(folder);
+        if (!taken.exists() && !taken.isSymLink())
+            throw CoreError(QStringLiteral("系统没有初始化：无法建立备份文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    }
+    throw CoreError(QStringLiteral("系统没有初始化：备份文件夹 %1 下已有太多同名的文件夹")
+                        .arg(QDir::toNativeSeparators(root.filePath(name))));
 }
 
 QString run(const QSqlDatabase &db, const QString &programFolder, const QDateTime &now)
 {
     // Emptying cannot be taken back: without a copy that passed its checks nothing is touched.
-    const QString folder = backupFolder(programFolder, now);
-    if (!QDir().mkpath(folder))
-        throw CoreError(QStringLiteral("系统没有初始化：无法建立备份文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    const QString folder = newBackupFolder(programFolder, now);
     Backup::Options options;
     options.now = now;
     QString copy;
     try {
         copy = Backup::backupTo(db, folder, options);
     } catch (const CoreError &error) {
+        QDir().rmdir(folder); // left empty by the failed copy
         throw CoreError(QStringLiteral("系统没有初始化，资料没有改动。\n初始化前的备份没有成功：%1").arg(error.userMessage()));
     }
 

@@ -158,6 +158,11 @@ void DataGrid::setReadOnly(bool readOnly)
                                            | QAbstractItemView::AnyKeyPressed);
 }
 
+bool DataGrid::isReadOnly() const
+{
+    return m_view->editTriggers() == QAbstractItemView::NoEditTriggers;
+}
+
 int DataGrid::currentSourceRow() const
 {
     const QModelIndex current = m_view->currentIndex();

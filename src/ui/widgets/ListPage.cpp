@@ -163,12 +163,15 @@ void ListPage::editCurrentRow()
 
 bool ListPage::saveAll(bool showMessage)
 {
+    const bool wasReadOnly = m_grid->isReadOnly();
     m_grid->setReadOnly(true);
     if (QWidget *editor = QApplication::focusWidget(); editor && m_grid->view()->isAncestorOf(editor))
         m_grid->view()->setFocus(); // commits an open cell editor
     try {
         writePending();
     } catch (const CoreError &e) {
+        // The refusal names a cell to mend: the pending rows stay, and as editable as they were.
+        m_grid->setReadOnly(wasReadOnly);
         MessageBoxes::critical(this, e.userMessage());
         return false;
     }

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(SettingsRow::load(db).text(QStringLiteral("中文名称")), QStringLiteral("青禾五金"));
 
         // The copy sits where its name says what it is, and holds the data as it was.
-        QCOMPARE(QDir::cleanPath(copy), QDir(temp.folder()).filePath(QStringLiteral("数据备份/初始化前-20261213-1530/trfp.mdb")));
+        QCOMPARE(QDir::cleanPath(copy), QDir(temp.folder()).filePath(QStringLiteral("数据备份/初始化前-20261213-153042/trfp.mdb")));
         {
             QSqlDatabase reading = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
             reading.setDatabaseName(copy);
@@ -114,26 +114,16 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("copy"));
     }
 
-    // Without a copy nothing is emptied: a backup folder that cannot be made, or a copy that
-    // cannot be written, stops the initialisation before its first delete.
-    void noCopyNoInitialisation_data()
-    {
-        QTest::addColumn<QString>("blocker");
-        QTest::newRow("backup root is a file") << QStringLiteral("数据备份");
-        QTest::newRow("copy's place is taken by a folder") << QStringLiteral("数据备份/初始化前-20261213-1530/trfp.mdb.part/x");
-    }
+    // Without a copy nothing is emptied: a backup folder that cannot be made stops the
+    // initialisation before its first delete. (A copy that fails once the folder is made is
+    // faultAtEveryStatement's first case: its record in bktime.)
     void noCopyNoInitialisation()
     {
-        QFETCH(QString, blocker);
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         seedBusiness(db);
-        if (blocker.endsWith(QStringLiteral("/x"))) {
-            QVERIFY(QDir().mkpath(QDir(temp.folder()).filePath(blocker)));
-        } else {
-            QFile file(QDir(temp.folder()).filePath(blocker));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        QFile blocker(QDir(temp.folder()).filePath(QStringLiteral("数据备份")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
         const QStringList before = DatabaseDump::rows(db);
         try {
             SystemInitialisation::run(db, temp.folder(), when);
@@ -142,6 +132,54 @@ private slots:
             QVERIFY2(error.userMessage().startsWith(QStringLiteral("系统没有初始化")), qPrintable(error.userMessage()));
         }
         QCOMPARE(DatabaseDump::rows(db), before);
+    }
+
+    // Initialising again at the same clock time (wrong data imported, so start over) writes a copy
+    // of its own: the copy of the firm's data stays as it was, and so does anything else already
+    // standing at the next name. Each run returns the file it wrote.
+    void laterInitialisationKeepsEarlierCopies()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        seedBusiness(db);
+        const QDir backups(QDir(temp.folder()).filePath(QStringLiteral("数据备份")));
+        const auto customersIn = [](const QString &file) {
+            QStringList names;
+            {
+                QSqlDatabase reading = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+                reading.setDatabaseName(file);
+                reading.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                if (reading.open()) {
+                    QSqlQuery q = Sql::exec(reading, QStringLiteral("SELECT 客户名称 FROM cust ORDER BY psid"));
+                    while (q.next())
+                        names << q.value(0).toString();
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+            return names;
+        };
+        const QStringList firmsCustomers = customersIn(db.databaseName());
+        QCOMPARE(firmsCustomers.size(), 4);
+
+        const QString first = SystemInitialisation::run(db, temp.folder(), when);
+        Sql::exec(db, QStringLiteral("INSERT INTO cust (fatherid, 客户名称) VALUES (0, '导错的客户')"));
+        const QString second = SystemInitialisation::run(db, temp.folder(), when);
+        QCOMPARE(customersIn(first), firmsCustomers);
+        QCOMPARE(customersIn(second), (QStringList{QStringLiteral("客户名称"), QStringLiteral("导错的客户")}));
+        QCOMPARE(QDir::cleanPath(first), backups.filePath(QStringLiteral("初始化前-20261213-153042/trfp.mdb")));
+        QCOMPARE(QDir::cleanPath(second), backups.filePath(QStringLiteral("初始化前-20261213-153042-2/trfp.mdb")));
+
+        // Something else at the next name is stepped past, not written into.
+        QFile other(backups.filePath(QStringLiteral("初始化前-20261213-153042-3")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write("kept"), 4);
+        other.close();
+        const QString third = SystemInitialisation::run(db, temp.folder(), when);
+        QCOMPARE(QDir::cleanPath(third), backups.filePath(QStringLiteral("初始化前-20261213-153042-4/trfp.mdb")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("kept"));
+        QCOMPARE(customersIn(first), firmsCustomers);
+        QCOMPARE(customersIn(second).size(), 2);
     }
 
     // A failure at any statement, the copy's record included, leaves every business row as it was.

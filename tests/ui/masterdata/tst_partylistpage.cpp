@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -67,7 +68,8 @@ private slots:
     void screenNamesAndColumns_data();
     void screenNamesAndColumns();
     void batchEditWithCancelAndSave();
-    void sameNameRefusedOnSave();
+    void refusedSaveLeavesTheNamedCellEditable_data();
+    void refusedSaveLeavesTheNamedCellEditable();
     void deleteWithSubCustomersRefused();
     void deleteCancelKeepsPricesSaveRemovesThem();
     void importThroughTheScreen_data();
@@ -180,23 +182,70 @@ void TestPartyListPage::batchEditWithCancelAndSave()
     QCOMPARE(changed.count(), 2); // and again when the screen closes
 }
 
-void TestPartyListPage::sameNameRefusedOnSave()
+// A refused save keeps the pending rows, and the clerk mends the cell the message names in the
+// grid itself, however the cell is opened, and saves again.
+void TestPartyListPage::refusedSaveLeavesTheNamedCellEditable_data()
 {
+    QTest::addColumn<QString>("name"); // typed into the new row before the first save
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("blank name, F2") << QString() << QStringLiteral("客户名称不能为空，请填写第 2 行的客户名称。") << "F2";
+    QTest::newRow("blank name, typed over") << QString() << QStringLiteral("客户名称不能为空，请填写第 2 行的客户名称。") << "typing";
+    QTest::newRow("same name, double-click") << QStringLiteral("甲 ") << QStringLiteral("客户名称不能重复") << "double-click";
+}
+
+void TestPartyListPage::refusedSaveLeavesTheNamedCellEditable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, opening);
     addCustomer(QStringLiteral("甲"));
     PartyListPage form(m_context.get(), PartyListPage::Kind::Customers);
     form.show();
+    QApplication::setActiveWindow(&form);
     MessageBoxCloser closer;
     PartyTableModel *model = form.parties();
     click(&form, "zj");
-    model->setData(model->index(1, model->fieldIndex(QStringLiteral("客户名称"))), QStringLiteral("甲 "));
+    model->setData(model->index(1, model->fieldIndex(QStringLiteral("客户编号"))), QStringLiteral("K02"));
+    if (!name.isEmpty())
+        model->setData(model->index(1, model->fieldIndex(QStringLiteral("客户名称"))), name);
     click(&form, "bc");
-    QVERIFY2(closer.lastText().contains(QStringLiteral("客户名称不能重复")), qPrintable(closer.lastText()));
+    QVERIFY2(closer.lastText().contains(refusal), qPrintable(closer.lastText()));
     QCOMPARE(count(m_temp->db(), QStringLiteral("SELECT COUNT(*) FROM cust")), 1);
-    // The clerk mends the name and saves again.
-    model->setData(model->index(1, model->fieldIndex(QStringLiteral("客户名称"))), QStringLiteral("乙"));
+    QCOMPARE(model->rowCount(), 2);
+    QVERIFY(model->isDirty());
+
+    QTableView *view = form.grid()->view();
+    form.grid()->setCurrentSourceRow(1, QStringLiteral("客户名称"));
+    const QModelIndex cell = view->currentIndex();
+    if (opening == QLatin1String("F2")) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+    } else if (opening == QLatin1String("double-click")) {
+        const QPoint centre = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    } else {
+        view->setFocus();
+        QTest::keyClick(view, 'Y');
+    }
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+    QVERIFY2(editor, "no editor opened on the named cell");
+    if (opening == QLatin1String("typing")) {
+        QCOMPARE(editor->text(), QStringLiteral("Y"));
+        QTest::keyClick(editor, 'i');
+    } else {
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Yi"));
+    }
+    QCOMPARE(editor->text(), QStringLiteral("Yi"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits Enter through a queued call
+    QCOMPARE(model->data(model->index(1, model->fieldIndex(QStringLiteral("客户名称")))).toString(), QStringLiteral("Yi"));
+
     click(&form, "bc");
     QCOMPARE(closer.lastText(), QStringLiteral("资料已保存!"));
-    QCOMPARE(count(m_temp->db(), QStringLiteral("SELECT COUNT(*) FROM cust")), 2);
+    QCOMPARE(count(m_temp->db(), QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = 'Yi' AND 客户编号 = 'K02'")), 1);
 }
 
 void TestPartyListPage::deleteWithSubCustomersRefused()

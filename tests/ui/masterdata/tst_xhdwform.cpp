@@ -524,6 +524,25 @@ private slots:
         QVERIFY(child<QLineEdit>(entry(), "shdno")->text().endsWith(QStringLiteral("0001")));
         // Users and settings stay; the page is still open on them.
         QCOMPARE(NoteFixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM usertable")), 1);
+
+        // Initialising again straight away writes a copy of its own and names it; the copy of the
+        // firm's data is kept.
+        closer.clear();
+        child<QPushButton>(page, "BitBtn12")->click();
+        QCOMPARE(closer.boxes().size(), 2);
+        const QString again = closer.lastText().section(u'\n', 2, 2);
+        QVERIFY2(again != copy && QFileInfo(again).isFile(), qPrintable(again));
+        for (const auto &[file, customers] : {std::pair{copy, 1}, std::pair{again, 0}}) {
+            {
+                QSqlDatabase reading = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+                reading.setDatabaseName(file);
+                reading.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                QVERIFY(reading.open());
+                QCOMPARE(NoteFixture::count(reading, QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = '%1'").arg(customerName)),
+                         customers);
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        }
         if (const QString keep = qEnvironmentVariable("QINGHE_KEEP_OUTPUT"); !keep.isEmpty()) {
             m_window->setGeometry(0, 0, 1366, 768);
             QCoreApplication::processEvents();
