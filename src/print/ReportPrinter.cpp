@@ -46,13 +46,33 @@ QString mmText(double value)
     return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
-} // namespace
+// The pages of the print dialog's page range (1-based, both ends included), or all of them.
+QList<RenderedPage> chosenPages(const QList<RenderedPage> &pages, const QPrinter &printer)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return pages;
+    const int last = printer.toPage() > 0 ? printer.toPage() : int(pages.size());
+    return pages.mid(printer.fromPage() - 1, std::max(0, last - printer.fromPage() + 1));
+}
 
-void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer, QPointF offsetMm)
+void paint(const QList<RenderedPage> &pages, QPrinter &printer, QPointF offsetMm)
 {
     printer.setFullPage(true);
     ReportOutput::toPagedDevice(pages, printer, QStringLiteral("无法在打印机“%1”上打印。").arg(printer.printerName()),
                                 offsetMm);
+}
+
+} // namespace
+
+void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer, QPointF offsetMm)
+{
+    paint(chosenPages(pages, printer), printer, offsetMm);
+}
+
+void choosePrinter(QPrinter &printer, const PrintSettings &settings)
+{
+    if (!settings.printer.isEmpty())
+        printer.setPrinterName(checkedQueue(settings.printer));
 }
 
 void printPages(const QList<RenderedPage> &pages, const PrintSettings &settings, const QString &title)
@@ -100,7 +120,10 @@ void writeJob(const ReportDocument &document, const QString &path)
 
 void print(const ReportDocument &document, QPrinter &printer)
 {
-    toPrinter(document.renderCopies(), printer, offsetOf(document.reportTemplate().print));
+    QList<RenderedPage> pages;
+    for (int copy = 0; copy < document.copyCount(); ++copy)
+        pages += chosenPages(document.renderCopy(copy), printer);
+    paint(pages, printer, offsetOf(document.reportTemplate().print));
 }
 
 QStringList printerNames()

@@ -20,8 +20,13 @@ struct ReportTemplate;
 // acceptance is checked after, so a print that did not go out is never taken for one that did.
 namespace ReportPrinter {
 
-// Prints on a printer already set up by the print dialog; paper size follows each page.
+// Prints on a printer already set up by the print dialog (its page range included); paper size
+// follows each page.
 void toPrinter(const QList<RenderedPage> &pages, QPrinter &printer, QPointF offsetMm = QPointF());
+
+// The printer the print dialog starts on for a format: the one its settings name, checked as
+// printDirect checks it (a missing, stopped or refusing queue throws), else the default printer.
+void choosePrinter(QPrinter &printer, const PrintSettings &settings);
 
 // The report as its format asks: its printer (the default printer when it names none), its
 // offset and its copies. The shape of a NoteReport::Output.
@@ -36,7 +41,8 @@ void printCalibration(const ReportTemplate &format, const QString &formatName);
 // The print job as the printer gets it, written to a PDF file (what printDirect sends).
 void writeJob(const ReportDocument &document, const QString &path);
 
-// The report through the print dialog's printer, with the format's offset and copies.
+// The report through the print dialog's printer, with the format's offset and copies; a page range
+// chosen in the dialog is taken from each copy.
 void print(const ReportDocument &document, QPrinter &printer);
 
 // The printers CUPS knows, and the default one (empty when there is none).

@@ -91,18 +91,21 @@ QList<RenderedPage> ReportDocument::render() const
 
 QList<RenderedPage> ReportDocument::renderCopies() const
 {
-    const PrintSettings &print = m_template.print;
-    if (print.copies <= 1 && print.copyNames.isEmpty())
-        return render();
     QList<RenderedPage> pages;
-    for (int copy = 0; copy < std::max(1, print.copies); ++copy) {
-        ReportDocument named = *this;
-        // A copy without a name of its own keeps the label as designed.
-        if (copy < print.copyNames.size())
-            named.setText(print.copyLabel, print.copyNames.at(copy));
-        pages += named.render();
-    }
+    for (int copy = 0; copy < copyCount(); ++copy)
+        pages += renderCopy(copy);
     return pages;
+}
+
+QList<RenderedPage> ReportDocument::renderCopy(int copy) const
+{
+    const PrintSettings &print = m_template.print;
+    // A copy without a name of its own keeps the label as designed.
+    if (copy < 0 || copy >= print.copyNames.size())
+        return render();
+    ReportDocument named = *this;
+    named.setText(print.copyLabel, print.copyNames.at(copy));
+    return named.render();
 }
 
 void ReportDocument::renderToPdf(const QString &path) const

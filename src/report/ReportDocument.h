@@ -8,13 +8,14 @@
 #include <QHash>
 #include <QImage>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <optional>
 
 // A loaded report ready to be filled and printed. Typical use for a delivery note:
 //   auto doc = ReportDocument::fromBbmc(db, formatName);   // nothing: the format has no template
 //   doc->setDataSet("xhbdbst", headerRows); doc->setDataSet("sdbst", lineRows);
 //   doc->setText("shdno", number); doc->setVisible("memo22", false);
-//   ReportPrinter::printDirect(*doc);   // or renderToPdf(path), or render() for the preview window
+//   ReportPrinter::printDirect(*doc);   // or renderToPdf(path), or render() to show its pages
 // Setting an item that the template lacks does nothing and returns false.
 class ReportDocument
 {
@@ -50,6 +51,9 @@ public:
     // What a printer gets: every copy the format asks for, one after the other, each with its
     // copy's name in the copy label (存根, 客户, 回单). One copy unless the format says more.
     QList<RenderedPage> renderCopies() const;
+    // How many copies one print job makes, and the pages of one of them (0 is the first).
+    int copyCount() const { return std::max(1, m_template.print.copies); }
+    QList<RenderedPage> renderCopy(int copy) const;
     void renderToPdf(const QString &path) const;
 
 private:

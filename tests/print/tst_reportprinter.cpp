@@ -3,9 +3,12 @@
 #include "core/common/CoreError.h"
 #include "print/ReportPrinter.h"
 #include "report/ReportDocument.h"
+#include "report/data/SampleData.h"
 #include "support/PdfText.h"
+#include "support/TempDatabase.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +16,8 @@
 using namespace ReportFixtures;
 
 // Printer output, the part of the report path that needs Qt PrintSupport: the job a printer gets
-// (copies, offset) against what "保存为PDF" writes. Real queues are tried by test_cups.sh.
+// (copies, offset), directly or through the print dialog's printer (here one writing a PDF), against
+// what "保存为PDF" writes. Real queues are tried by test_cups.sh.
 class TestReportPrinter : public QObject
 {
     Q_OBJECT
@@ -24,18 +28,30 @@ private slots:
     void initTestCase()
     {
         QVERIFY(PdfText::available());
+        m_db = std::make_unique<TempDatabase>();
     }
 
+    // A format naming a printer that is not there is refused with a clear message, printed directly
+    // or from a preview (before the print dialog opens on it).
     void unknownPrinterIsAClearError()
     {
         ReportDocument doc(deliveryNote());
         doc.reportTemplate().print.printer = QStringLiteral("没有这台打印机");
+        QString direct;
+        QString dialog;
         try {
             ReportPrinter::printDirect(doc);
-            QFAIL("printed on a printer that does not exist");
         } catch (const CoreError &error) {
-            QVERIFY(error.userMessage().contains(QStringLiteral("没有这台打印机")));
+            direct = error.userMessage();
         }
+        try {
+            QPrinter printer(QPrinter::HighResolution);
+            ReportPrinter::choosePrinter(printer, doc.reportTemplate().print);
+        } catch (const CoreError &error) {
+            dialog = error.userMessage();
+        }
+        QVERIFY2(direct.contains(QStringLiteral("没有这台打印机")), qPrintable(direct));
+        QCOMPARE(dialog, direct);
     }
 
     // N copies are N runs of the pages, each with its copy's name in the label; without a name the
@@ -113,7 +129,116 @@ private slots:
         QCOMPARE(pageImage(path("plain.pdf")), pageImage(path("plain-job.pdf")));
     }
 
+    // A statement, order or receipt printed from its preview goes to the printer the print dialog
+    // confirmed as its format asks: 2 copies, each named in its copy label, every page moved by the
+    // offset. The pages the preview shows and saves stay one copy, as designed.
+    void previewPrintFollowsTheFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("statement") << "客户对账单";
+        QTest::newRow("statement 2 (landscape)") << "客户对账单2";
+        QTest::newRow("sales order") << "销售单";
+        QTest::newRow("goods receipt") << "入库单";
+    }
+    void previewPrintFollowsTheFormat()
+    {
+        QFETCH(QString, format);
+        const ReportDocument designed = shipped(format);
+        const QStringList names{QStringLiteral("存根"), QStringLiteral("回单")};
+        ReportDocument unmoved = designed;
+        unmoved.reportTemplate().print.copies = 2;
+        unmoved.reportTemplate().print.copyNames = names;
+        ReportDocument doc = unmoved;
+        doc.reportTemplate().print.offsetX = 3;
+        doc.reportTemplate().print.offsetY = -2;
+
+        QTemporaryDir dir;
+        const auto path = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+        printToDialogsPrinter(doc, path("moved.pdf"));
+        printToDialogsPrinter(unmoved, path("unmoved.pdf"));
+
+        const int perCopy = int(designed.render().size());
+        const QStringList pages = PdfText::pages(path("moved.pdf"));
+        QCOMPARE(pages.size(), 2 * perCopy);
+        for (int i = 0; i < pages.size(); ++i) {
+            const int copy = i / perCopy;
+            QVERIFY2(pages.at(i).contains(names.at(copy)) && !pages.at(i).contains(names.at(1 - copy)),
+                     qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(pages.at(i))));
+            QVERIFY2(!pages.at(i).contains(QStringLiteral("联次")), qPrintable(pages.at(i)));
+        }
+        for (int copy = 0; copy < 2; ++copy) {
+            const int page = copy * perCopy + 1;
+            const QRect before = ink(pageImage(path("unmoved.pdf"), page));
+            const QRect after = ink(pageImage(path("moved.pdf"), page));
+            QVERIFY(!before.isEmpty());
+            const double mmPerPixel = 25.4 / dpi;
+            QVERIFY2(std::abs((after.left() - before.left()) * mmPerPixel - 3) <= 0.3
+                         && std::abs((after.top() - before.top()) * mmPerPixel + 2) <= 0.3,
+                     qPrintable(QStringLiteral("page %1 moved by %2, %3 mm").arg(page)
+                                    .arg((after.left() - before.left()) * mmPerPixel)
+                                    .arg((after.top() - before.top()) * mmPerPixel)));
+        }
+
+        doc.renderToPdf(path("saved.pdf"));
+        designed.renderToPdf(path("designed.pdf"));
+        QCOMPARE(PdfText::pages(path("saved.pdf")).size(), perCopy);
+        QCOMPARE(pageImage(path("saved.pdf")), pageImage(path("designed.pdf")));
+    }
+
+    // A page range chosen in the print dialog is taken from each copy, not from the whole job.
+    void dialogPageRangeIsTakenFromEachCopy()
+    {
+        ReportDocument doc(deliveryNote());
+        doc.setDataSet(QStringLiteral("xhbdbst"), header());
+        doc.setDataSet(QStringLiteral("sdbst"), lines(40));
+        QCOMPARE(doc.render().size(), 3);
+        doc.reportTemplate().print.copies = 2;
+        doc.reportTemplate().print.copyLabel = QStringLiteral("gsmc");
+        doc.reportTemplate().print.copyNames = {QStringLiteral("存根"), QStringLiteral("回单")};
+        QTemporaryDir dir;
+        const QString job = dir.filePath(QStringLiteral("job.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(job);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        ReportPrinter::print(doc, printer);
+        const QStringList pages = PdfText::pages(job);
+        const QList<std::pair<QString, int>> expected{{QStringLiteral("存根"), 2}, {QStringLiteral("存根"), 3},
+                                                      {QStringLiteral("回单"), 2}, {QStringLiteral("回单"), 3}};
+        QCOMPARE(pages.size(), expected.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY2(pages.at(i).contains(expected.at(i).first)
+                         && pages.at(i).contains(QStringLiteral("第%1页 共3页").arg(expected.at(i).second)),
+                     qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(pages.at(i))));
+        }
+    }
+
 private:
+    // A shipped format with sample data and a copy label "lian" (reading 联次 as designed) at its top.
+    ReportDocument shipped(const QString &format) const
+    {
+        std::optional<ReportDocument> doc = ReportDocument::fromBbmc(m_db->db(), format);
+        if (!doc)
+            qFatal("no shipped format %s", qPrintable(format));
+        const auto sets = SampleData::forTemplate(doc->reportTemplate(), 5);
+        for (auto it = sets.constBegin(); it != sets.constEnd(); ++it)
+            doc->setDataSet(it.key(), it.value());
+        doc->reportTemplate().bands.first().items.append(text(QStringLiteral("lian"), 0, 0, 30, 8, QStringLiteral("联次")));
+        return *doc;
+    }
+
+    // As the preview prints once the print dialog is confirmed: the printer it started on for the
+    // format (none named here), writing a PDF file.
+    static void printToDialogsPrinter(const ReportDocument &doc, const QString &path)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPrinter::choosePrinter(printer, doc.reportTemplate().print);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ReportPrinter::print(doc, printer);
+    }
+
     // A 241 × 140 note with its number and the copy label "lian" reading 联次 as designed.
     static ReportDocument labelled()
     {
@@ -128,12 +253,13 @@ private:
         return ReportDocument(t);
     }
 
-    static QImage pageImage(const QString &pdf)
+    static QImage pageImage(const QString &pdf, int page = 1)
     {
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("page"));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                                        QStringLiteral("-singlefile"), pdf, base});
+                                                        QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
+                                                        QStringLiteral("-l"), QString::number(page), pdf, base});
         return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -148,6 +274,8 @@ private:
         }
         return box;
     }
+
+    std::unique_ptr<TempDatabase> m_db;
 };
 
 QTEST_MAIN(TestReportPrinter)

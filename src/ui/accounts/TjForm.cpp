@@ -205,7 +205,7 @@ void TjForm::printStatement(bool second)
         if (m_reportOutput)
             m_reportOutput(*document);
         else
-            ReportPreview::showPages(document->render(), windowTitle(), this);
+            ReportPreview::showReport(*document, windowTitle(), this);
     } catch (const CoreError &e) {
         MessageBoxes::critical(this, e.userMessage());
     }

@@ -1,16 +1,14 @@
 #include "ui/delivery/NotePreviewDialog.h"
 
 #include "core/common/CoreError.h"
-#include "print/ReportPrinter.h"
 #include "report/output/ReportOutput.h"
+#include "ui/report/ReportPreview.h"
 #include "ui/widgets/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,17 +47,8 @@ NotePreviewDialog::NotePreviewDialog(const ReportDocument &doc, QWidget *parent)
     layout->addWidget(scroll, 1);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(print, &QPushButton::clicked, this, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        try {
-            ReportPrinter::print(m_doc, printer);
-        } catch (const CoreError &e) {
-            MessageBoxes::critical(this, e.userMessage());
-        }
-    });
+    const int pageCount = int(rendered.size());
+    connect(print, &QPushButton::clicked, this, [this, pageCount] { printReportWithDialog(m_doc, pageCount, this); });
     connect(pdf, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty())

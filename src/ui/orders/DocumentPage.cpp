@@ -547,7 +547,7 @@ void DocumentPage::print()
     if (m_printOutput)
         m_printOutput(*document);
     else
-        ReportPreview::showPages(document->render(), m_setup.tables->formatName, this);
+        ReportPreview::showReport(*document, m_setup.tables->formatName, this);
 }
 
 void DocumentPage::importLines()

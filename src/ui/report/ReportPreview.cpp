@@ -15,26 +15,49 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <functional>
 
-bool printPagesWithDialog(const QList<RenderedPage> &pages, QWidget *parent)
+namespace {
+
+// The print dialog on a printer chosen for the format's settings; print gets the printer the user
+// confirmed. Problems are said in a message box; true when printed.
+bool withPrintDialog(int pageCount, const PrintSettings &settings, QWidget *parent,
+                     const std::function<void(QPrinter &)> &print)
 {
-    if (pages.isEmpty())
+    if (pageCount <= 0)
         return false;
     QPrinter printer(QPrinter::HighResolution);
+    try {
+        ReportPrinter::choosePrinter(printer, settings);
+    } catch (const CoreError &error) {
+        MessageBoxes::warning(parent, error.userMessage());
+        return false;
+    }
     QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, int(pages.size()));
+    dialog.setMinMax(1, pageCount);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    QList<RenderedPage> chosen = pages;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
-        chosen = pages.mid(printer.fromPage() - 1, printer.toPage() - printer.fromPage() + 1);
     try {
-        ReportPrinter::toPrinter(chosen, printer);
+        print(printer);
     } catch (const CoreError &error) {
         MessageBoxes::warning(parent, error.userMessage());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool printPagesWithDialog(const QList<RenderedPage> &pages, QWidget *parent)
+{
+    return withPrintDialog(int(pages.size()), PrintSettings(), parent,
+                           [&pages](QPrinter &printer) { ReportPrinter::toPrinter(pages, printer); });
+}
+
+bool printReportWithDialog(const ReportDocument &report, int pageCount, QWidget *parent)
+{
+    return withPrintDialog(pageCount, report.reportTemplate().print, parent,
+                           [&report](QPrinter &printer) { ReportPrinter::print(report, printer); });
 }
 
 ReportPreview::ReportPreview(const QList<RenderedPage> &pages, QWidget *parent)
@@ -99,13 +122,34 @@ ReportPreview::ReportPreview(const QList<RenderedPage> &pages, QWidget *parent)
     update();
 }
 
-void ReportPreview::showPages(const QList<RenderedPage> &pages, const QString &title, QWidget *parent)
+ReportPreview::ReportPreview(const ReportDocument &report, QWidget *parent)
+    : ReportPreview(report.render(), parent)
 {
-    ReportPreview preview(pages, parent);
+    m_report = report;
+}
+
+namespace {
+
+void showModally(ReportPreview &preview, const QString &title)
+{
     if (!title.isEmpty())
         preview.setWindowTitle(title);
     preview.fitWidth();
     preview.exec();
+}
+
+} // namespace
+
+void ReportPreview::showReport(const ReportDocument &report, const QString &title, QWidget *parent)
+{
+    ReportPreview preview(report, parent);
+    showModally(preview, title);
+}
+
+void ReportPreview::showPages(const QList<RenderedPage> &pages, const QString &title, QWidget *parent)
+{
+    ReportPreview preview(pages, parent);
+    showModally(preview, title);
 }
 
 void ReportPreview::setPage(int index)
@@ -142,6 +186,8 @@ void ReportPreview::update()
 
 bool ReportPreview::printWithDialog()
 {
+    if (m_report)
+        return printReportWithDialog(*m_report, int(m_pages.size()), this);
     return printPagesWithDialog(m_pages, this);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "report/ReportDocument.h"
 #include "report/render/RenderedPage.h"
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -17,9 +19,13 @@ class ReportPreview : public QDialog
 
 public:
     explicit ReportPreview(const QList<RenderedPage> &pages, QWidget *parent = nullptr);
+    // A filled report: shown and saved as PDF as designed, printed as its format asks (the dialog
+    // starts on the format's printer; its copies with their names; its offset).
+    explicit ReportPreview(const ReportDocument &report, QWidget *parent = nullptr);
 
-    // Shows the pages modally; returns once the window is closed.
+    // Shows the pages or the report modally; returns once the window is closed.
     static void showPages(const QList<RenderedPage> &pages, const QString &title, QWidget *parent);
+    static void showReport(const ReportDocument &report, const QString &title, QWidget *parent);
 
     const QList<RenderedPage> &pages() const { return m_pages; }
     int currentPage() const { return m_page; }
@@ -40,6 +46,7 @@ private:
     void update();
 
     QList<RenderedPage> m_pages;
+    std::optional<ReportDocument> m_report; // printed with its format's settings when given
     int m_page = 0;
     double m_zoom = 1.0;
     ReportPageView *m_view;
@@ -49,3 +56,7 @@ private:
 
 // Prints pages after the user picked a printer in the print dialog; true when printed.
 bool printPagesWithDialog(const QList<RenderedPage> &pages, QWidget *parent);
+// The same for a filled report of pageCount pages (one copy): the dialog starts on its format's
+// printer (a named one that cannot print is said, and nothing opens), the job holds the format's
+// copies moved by its offset.
+bool printReportWithDialog(const ReportDocument &report, int pageCount, QWidget *parent);

@@ -106,9 +106,11 @@ bool TmForm::print()
     }
     if (!ensureTemplate())
         return false;
+    std::optional<ReportDocument> sheet;
     QList<RenderedPage> pages;
     try {
-        pages = LabelSheet::prepare(templatePath(), m_product, request).render();
+        sheet = LabelSheet::prepare(templatePath(), m_product, request);
+        pages = sheet->render();
     } catch (const CoreError &error) {
         MessageBoxes::critical(this, error.userMessage());
         return false;
@@ -119,7 +121,8 @@ bool TmForm::print()
         MessageBoxes::warning(this, problems.join(u'\n'));
         return false;
     }
-    ReportPreview::showPages(pages, windowTitle(), this);
+    // Printed as the page file's own print settings ask, when it holds any.
+    ReportPreview::showReport(*sheet, windowTitle(), this);
     return true;
 }
 

@@ -190,6 +190,32 @@ private slots:
         }
     }
 
+    // A statement printed from its preview: the print dialog starts on the queue its format names,
+    // and the job holds the format's copies, the first page moved by its offset.
+    void statementFromThePreviewFollowsItsFormat()
+    {
+        ReportDocument doc = filled(QStringLiteral("客户对账单"));
+        addCopyLabel(doc);
+        PrintSettings &print = doc.reportTemplate().print;
+        print.printer = m_queue;
+        print.copies = 2;
+        print.copyNames = {QStringLiteral("存根"), QStringLiteral("回单")};
+        print.offsetX = 3;
+        print.offsetY = -2;
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPrinter::choosePrinter(printer, print);
+        QCOMPARE(printer.printerName(), m_queue);
+        QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
+        ReportPrinter::print(doc, printer);
+        const QString pdf = nextJob();
+        const QList<RenderedPage> copies = doc.renderCopies();
+        QCOMPARE(copies.size(), 2 * doc.render().size());
+        checkPaper(pdf, QSizeF(210, 297), int(copies.size()));
+        const QImage printed = pageImage(pdf);
+        checkSamePlace(printed, ReportOutput::toImage(copies.first(), dpi), QPointF(3, -2));
+        keep(printed, QStringLiteral("statement-preview"));
+    }
+
     // The ruler page on the format's paper.
     void calibrationPageOnTheFormatsPaper()
     {

@@ -3,8 +3,10 @@
 #include "core/db/Sql.h"
 #include "core/io/SheetFileReader.h"
 #include "report/ReportDocument.h"
+#include "report/ReportFormats.h"
 #include "support/MessageBoxCloser.h"
 #include "support/NoteFixture.h"
+#include "support/PreviewPrint.h"
 #include "support/TempDatabase.h"
 #include "ui/accounts/TjForm.h"
 #include "ui/widgets/DataGrid.h"
@@ -82,6 +84,7 @@ private slots:
     void customPrintHeaderAndSignOff();
     void templateStatementsFillTheirObjects_data();
     void templateStatementsFillTheirObjects();
+    void statementPrintsOnItsFormatsPrinter();
 
 private:
     void fill();
@@ -351,6 +354,27 @@ void TestTjForm::templateStatementsFillTheirObjects()
              second ? QStringLiteral("送货对账-对账单(客户)-打印对账单2") : QStringLiteral("送货对账-对账单(客户)-打印对账单"));
     // The template renders with the filled data.
     QVERIFY(!printed->render().isEmpty());
+}
+
+// The statement's preview prints on the printer its format names: one that is not installed is
+// said before any print dialog opens.
+void TestTjForm::statementPrintsOnItsFormatsPrinter()
+{
+    const std::optional<ReportFormats::Row> format = ReportFormats::find(m_temp->db(), QStringLiteral("客户对账单"));
+    QVERIFY(format);
+    PrintSettings settings;
+    settings.printer = QStringLiteral("激光打印机");
+    settings.copies = 2;
+    ReportFormats::setPrintSettings(m_temp->db(), format->id, settings);
+
+    TjForm form(m_context.get());
+    form.show();
+    choose(form.customer(), QStringLiteral("甲公司"));
+    MessageBoxCloser closer;
+    const PreviewPrint printed = PreviewPrint::press([&form] { triggerPrint(&form, QStringLiteral("打印对账单1")); });
+    QVERIFY(printed.previewShown);
+    QVERIFY(!printed.dialogOpened);
+    QVERIFY2(closer.lastText().startsWith(QStringLiteral("找不到打印机“激光打印机”")), qPrintable(closer.texts().join(u'|')));
 }
 
 QTEST_MAIN(TestTjForm)

@@ -3,9 +3,11 @@
 #include "core/orders/DocumentLinesModel.h"
 #include "core/orders/DocumentListModel.h"
 #include "core/orders/PickerModel.h"
+#include "report/ReportFormats.h"
 #include "support/ChineseTyping.h"
 #include "support/MessageBoxCloser.h"
 #include "support/PdfText.h"
+#include "support/PreviewPrint.h"
 #include "support/TempDatabase.h"
 #include "ui/orders/DocumentPage.h"
 #include "ui/orders/ProductPickerDialog.h"
@@ -272,6 +274,24 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("020-9999")));
         QVERIFY(text.contains(QStringLiteral("垫片")));
         QVERIFY(text.contains(QStringLiteral("7.50")));
+    }
+
+    // The order's preview prints on the printer its format names: one that is not installed is
+    // said before any print dialog opens.
+    void printsOnTheFormatsPrinter()
+    {
+        const std::optional<ReportFormats::Row> format = ReportFormats::find(db(), QStringLiteral("销售单"));
+        QVERIFY(format);
+        PrintSettings settings;
+        settings.printer = QStringLiteral("激光打印机");
+        ReportFormats::setPrintSettings(db(), format->id, settings);
+        newOrderFor(QStringLiteral("华南五金"));
+        quickInput(QStringLiteral("SP1"), QStringLiteral("3"));
+        MessageBoxCloser closer;
+        const PreviewPrint printed = PreviewPrint::press([this] { m_page->print(); });
+        QVERIFY(printed.previewShown);
+        QVERIFY(!printed.dialogOpened);
+        QVERIFY2(closer.lastText().startsWith(QStringLiteral("找不到打印机“激光打印机”")), qPrintable(closer.texts().join(u'|')));
     }
 };
 

@@ -1,14 +1,16 @@
 #include "core/app/AppContext.h"
+#include "core/db/ShippedFormats.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/ProductTableModel.h"
 #include "report/LabelSheet.h"
 #include "report/output/ReportOutput.h"
+#include "report/template/TemplateXml.h"
 #include "support/BarcodeScan.h"
 #include "support/MessageBoxCloser.h"
+#include "support/PreviewPrint.h"
 #include "support/TempDatabase.h"
 #include "ui/masterdata/SpForm.h"
 #include "ui/report/ReportDesigner.h"
-#include "ui/report/ReportPreview.h"
 #include "ui/report/TmForm.h"
 #include "ui/widgets/DataGrid.h"
 
@@ -22,25 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-// Acts on the next modal window of type T as soon as it is the active one, inside the event loop
-// the caller's click starts. The returned timer stops waiting when deleted.
-template<typename T>
-QTimer *whenShown(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(window);
-    });
-    timer->start();
-    return timer;
-}
 
 // What a scanner reads in each of the 60 cells of the printed page, from the label layout's geometry.
 QStringList scanCells(const QString &pdf, const QString &layout)
@@ -257,6 +240,25 @@ private slots:
         MessageBoxCloser closer;
         QCOMPARE(print(other, QStringLiteral("1"), 1, QStringLiteral("wrong")), QString());
         QVERIFY2(closer.lastText().contains(QStringLiteral("不能打印成 EAN-13")), qPrintable(closer.lastText()));
+    }
+
+    // A label page file that names a printer in its print settings prints there from the preview:
+    // one that is not installed is said before any print dialog opens.
+    void labelPagePrintsOnItsOwnPrinter()
+    {
+        TmForm form(m_context.get(), product(QStringLiteral("P-02")));
+        form.show();
+        QVERIFY(ShippedFormats::ensureLabelTemplate(m_db->folder()));
+        ReportTemplate layout = TemplateXml::readFile(form.templatePath());
+        layout.print.printer = QStringLiteral("标签打印机");
+        TemplateXml::writeFile(layout, form.templatePath());
+        form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
+        MessageBoxCloser closer;
+        const PreviewPrint printed =
+            PreviewPrint::press([&form] { form.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); });
+        QVERIFY(printed.previewShown);
+        QVERIFY(!printed.dialogOpened);
+        QVERIFY2(closer.lastText().startsWith(QStringLiteral("找不到打印机“标签打印机”")), qPrintable(closer.texts().join(u'|')));
     }
 };
 
