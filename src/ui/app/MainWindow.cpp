@@ -546,9 +546,18 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Open screens write (or ask about) what they hold before the backup copies the file.
+    bool keptOpen = false;
     for (int index = m_pages->count() - 1; index >= 0; --index) {
-        if (!m_pages->isFixed(index))
-            m_pages->closePageAt(index);
+        if (m_pages->isFixed(index))
+            continue;
+        const int before = m_pages->count();
+        m_pages->closePageAt(index);
+        keptOpen = keptOpen || m_pages->count() == before;
+    }
+    // A screen holding edits it could not write keeps the program open with it.
+    if (keptOpen) {
+        event->ignore();
+        return;
     }
     saveGridLayouts();
     emit closing();

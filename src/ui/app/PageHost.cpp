@@ -71,11 +71,12 @@ QWidget *PageHost::windowOf(int index) const
     return sheet ? qobject_cast<QWidget *>(sheet->property(windowProperty).value<QObject *>()) : nullptr;
 }
 
-void PageHost::askToClose(int index)
+bool PageHost::askToClose(int index)
 {
-    // The screen's close event is where it asks about edits not yet saved, before it is freed.
-    if (QWidget *window = windowOf(index))
-        window->close();
+    // The screen's close event is where it asks about edits not yet saved, before it is freed; a
+    // screen that could not write them stays.
+    QWidget *window = windowOf(index);
+    return !window || window->close();
 }
 
 QWidget *PageHost::openScreen(const QString &screenName) const
@@ -152,9 +153,8 @@ QWidget *PageHost::openPage(const QString &screenName, const Factory &create)
 void PageHost::closeActivePage()
 {
     const int index = currentIndex();
-    if (index < 0 || isFixed(index))
+    if (index < 0 || isFixed(index) || !askToClose(index))
         return;
-    askToClose(index);
     QWidget *sheet = widget(index);
     removeTab(index);
     delete sheet;
@@ -164,9 +164,8 @@ void PageHost::closeActivePage()
 
 void PageHost::closePageAt(int index)
 {
-    if (index < 0 || isFixed(index))
+    if (index < 0 || isFixed(index) || !askToClose(index))
         return;
-    askToClose(index);
     QWidget *current = currentWidget();
     QWidget *sheet = widget(index);
     removeTab(index);

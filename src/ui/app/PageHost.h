@@ -39,7 +39,8 @@ signals:
 
 private:
     QWidget *windowOf(int index) const;
-    void askToClose(int index);
+    // false when the screen keeps itself open (edits it could not write).
+    bool askToClose(int index);
 
     QString m_lastError;
 };

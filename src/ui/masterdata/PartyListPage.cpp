@@ -191,20 +191,27 @@ void PartyListPage::showEvent(QShowEvent *event)
 
 void PartyListPage::closeEvent(QCloseEvent *event)
 {
-    closeScreen();
+    // Edits that could not be written keep the screen open with them, for the clerk to mend or cancel.
+    if (!closeScreen()) {
+        event->ignore();
+        return;
+    }
     m_closed = true;
     ListPage::closeEvent(event);
 }
 
-void PartyListPage::closeScreen()
+bool PartyListPage::closeScreen()
 {
+    bool written = true;
     try {
         writePending();
     } catch (const CoreError &e) {
         MessageBoxes::critical(this, e.userMessage());
+        written = false;
     }
     if (isCustomers())
         emit m_context->customersChanged();
+    return written;
 }
 
 void PartyListPage::writePending()

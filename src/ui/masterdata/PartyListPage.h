@@ -21,7 +21,8 @@ public:
     // Imports a file as the button does after its file dialog (tests and drag-and-drop).
     void importFile(const QString &path);
     // What closing the screen does: writes the pending rows without asking.
-    void closeScreen();
+    // Writes what is pending; false (after saying why) when it could not.
+    bool closeScreen();
 
 protected:
     void showEvent(QShowEvent *event) override;

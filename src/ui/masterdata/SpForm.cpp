@@ -173,7 +173,11 @@ void SpForm::showEvent(QShowEvent *event)
 
 void SpForm::closeEvent(QCloseEvent *event)
 {
-    closeScreen();
+    // Edits that could not be written keep the screen open with them, for the clerk to mend or cancel.
+    if (!closeScreen()) {
+        event->ignore();
+        return;
+    }
     m_closed = true;
     ListPage::closeEvent(event);
 }
@@ -270,13 +274,15 @@ void SpForm::printLabels()
     labels.exec();
 }
 
-void SpForm::closeScreen()
+bool SpForm::closeScreen()
 {
     try {
         writePending();
     } catch (const CoreError &e) {
         MessageBoxes::critical(this, e.userMessage());
+        return false;
     }
+    return true;
 }
 
 QDialog *SpForm::createModalWindow(AppContext *context, QWidget *owner)

@@ -20,7 +20,7 @@ public:
     // The caller checks the right, runs the window and deletes it; the screen lives on in owner.
     static QDialog *createModalWindow(AppContext *context, QWidget *owner);
     // What closing the screen does: writes the pending rows without asking.
-    void closeScreen();
+    bool closeScreen(); // false (after saying why) when the pending edits could not be written
 
     ProductTableModel *products() const { return m_products; }
     // Imports a file as the button does after its file dialog (tests and drag-and-drop).

@@ -374,9 +374,13 @@ void XhdwForm::closeEvent(QCloseEvent *event)
 {
     if (!m_pending.isEmpty() || m_lookups->isDirty()) {
         if (MessageBoxes::question(this, QStringLiteral("您修改了这笔记录,要保存吗?"))) {
-            save();
-            if (m_lookups->isDirty())
-                m_lookups->save();
+            // What could not be written stays on the open page (the failure was told).
+            const bool settingsWritten = save();
+            const bool listsWritten = !m_lookups->isDirty() || m_lookups->save();
+            if (!settingsWritten || !listsWritten) {
+                event->ignore();
+                return;
+            }
         }
     }
     event->accept();

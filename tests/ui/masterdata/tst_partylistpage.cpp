@@ -70,6 +70,7 @@ private slots:
     void batchEditWithCancelAndSave();
     void refusedSaveLeavesTheNamedCellEditable_data();
     void refusedSaveLeavesTheNamedCellEditable();
+    void closingWithAnEditThatCannotBeWritten();
     void deleteWithSubCustomersRefused();
     void deleteCancelKeepsPricesSaveRemovesThem();
     void importThroughTheScreen_data();
@@ -246,6 +247,26 @@ void TestPartyListPage::refusedSaveLeavesTheNamedCellEditable()
     click(&form, "bc");
     QCOMPARE(closer.lastText(), QStringLiteral("资料已保存!"));
     QCOMPARE(count(m_temp->db(), QStringLiteral("SELECT COUNT(*) FROM cust WHERE 客户名称 = 'Yi' AND 客户编号 = 'K02'")), 1);
+}
+
+// Closing with an edit that cannot be written keeps the screen and the edit; 取消 lets it go.
+void TestPartyListPage::closingWithAnEditThatCannotBeWritten()
+{
+    addCustomer(QStringLiteral("甲"));
+    PartyListPage form(m_context.get(), PartyListPage::Kind::Customers);
+    form.show();
+    MessageBoxCloser closer;
+    PartyTableModel *model = form.parties();
+    click(&form, "zj");
+    model->setData(model->index(1, model->fieldIndex(QStringLiteral("客户编号"))), QStringLiteral("K02"));
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QVERIFY2(closer.lastText().contains(QStringLiteral("客户名称不能为空")), qPrintable(closer.lastText()));
+    QCOMPARE(model->rowCount(), 2);
+    QVERIFY(model->isDirty());
+    click(&form, "qx");
+    QVERIFY(form.close());
+    QCOMPARE(count(m_temp->db(), QStringLiteral("SELECT COUNT(*) FROM cust")), 1);
 }
 
 void TestPartyListPage::deleteWithSubCustomersRefused()

@@ -7,6 +7,7 @@
 #include "report/ReportDocument.h"
 #include "report/output/ReportOutput.h"
 #include "support/ChineseTyping.h"
+#include "support/FaultInjector.h"
 #include "support/MessageBoxCloser.h"
 #include "support/NoteFixture.h"
 #include "support/PdfText.h"
@@ -602,6 +603,38 @@ private slots:
         closer.clear();
         m_window->pages()->closeActivePage();
         QVERIFY(closer.boxes().isEmpty());
+    }
+
+    // Edits the database refuses on leaving stay on the open page instead of going with it.
+    void leavingWhenTheSaveFailsKeepsThePage()
+    {
+        startWindow();
+        XhdwForm *page = openSettings();
+        QVERIFY(page);
+        ChineseTyping::replace(child<QLineEdit>(page, "DBEdit13"), QStringLiteral("青禾"));
+        {
+            FaultInjector fault(db());
+            fault.failAt(1);
+            MessageBoxCloser closer(QMessageBox::Yes);
+            m_window->pages()->closeActivePage();
+            QVERIFY(fault.fired());
+            QCOMPARE(closer.texts().size(), 2); // the question, then why it was not saved
+        }
+        QCOMPARE(m_window->pages()->openScreen(QStringLiteral("xhdwform")), static_cast<QWidget *>(page));
+        QCOMPARE(child<QLineEdit>(page, "DBEdit13")->text(), QStringLiteral("青禾"));
+        QVERIFY(!page->pendingChanges().isEmpty());
+        {
+            // Closing the program meanwhile keeps it open too.
+            FaultInjector fault(db());
+            fault.failAt(1);
+            MessageBoxCloser closer(QMessageBox::Yes);
+            QVERIFY(!m_window->close());
+            QVERIFY(fault.fired());
+        }
+        QCOMPARE(m_window->pages()->openScreen(QStringLiteral("xhdwform")), static_cast<QWidget *>(page));
+        MessageBoxCloser closer(QMessageBox::Yes);
+        m_window->pages()->closeActivePage();
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 中文简称 FROM 销货单位")).toString(), QStringLiteral("青禾"));
     }
 
     // A firm's first day: its data, logo, daily numbering, a vehicle and a salesman, then a note
