@@ -239,7 +239,7 @@ void DocumentPage::buildLineGrid()
     m_lineGrid->setColumnDecimals(QStringLiteral("金额"), 2);
     m_lineGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this, &DocumentPage::lineMenu);
-    connect(m_lineGrid->view(), &QAbstractItemView::doubleClicked, this, &DocumentPage::openPicker);
+    connect(m_lineGrid, &DataGrid::viewportDoubleClicked, this, &DocumentPage::openPicker);
 }
 
 QWidget *DocumentPage::buildListPanel()

@@ -44,6 +44,7 @@ DataGrid::DataGrid(QWidget *parent)
     box->addWidget(m_view, 1);
     box->addWidget(m_footer);
     setFocusProxy(m_view);
+    connect(m_view, &DataGridView::viewportDoubleClicked, this, &DataGrid::viewportDoubleClicked);
 
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_proxy, signal, this, &DataGrid::recalculateFooter);

@@ -96,6 +96,9 @@ public:
 
 signals:
     void currentSourceRowChanged(int sourceRow);
+    // A left double-click anywhere among the rows: on a row or on the empty part of the grid (an
+    // empty grid too), unlike the view's doubleClicked, which needs a row under the mouse.
+    void viewportDoubleClicked();
 
 private:
     void readFieldNames();

@@ -4,6 +4,7 @@
 #include "core/orders/DocumentListModel.h"
 #include "core/orders/PickerModel.h"
 #include "support/ChineseTyping.h"
+#include "support/GridClicks.h"
 #include "support/MessageBoxCloser.h"
 #include "support/PdfText.h"
 #include "support/TempDatabase.h"
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(closer.lastText(), QStringLiteral("销售订单已审核，不能再修改。"));
         QVERIFY(m_page->isLocked());
         closer.clear();
-        emit m_page->lineGrid()->view()->doubleClicked(m_page->lineGrid()->view()->model()->index(0, 0));
+        GridClicks::doubleClick(m_page->lineGrid()->view(), GridClicks::onRow(m_page->lineGrid()->view(), 0));
         QVERIFY(!m_page->picker()->isVisible());
         QCOMPARE(closer.lastText(), QStringLiteral("销售订单已审核，不能再修改。"));
         closer.clear();
@@ -235,7 +236,10 @@ private slots:
     void pickerCopiesTickedProductsIntoTheOrder()
     {
         newOrderFor(QStringLiteral("华南五金"));
-        emit m_page->lineGrid()->view()->doubleClicked(QModelIndex());
+        // A new order has no row to click on: a double-click on the empty grid opens the picker.
+        QTableView *view = m_page->lineGrid()->view();
+        QCOMPARE(view->model()->rowCount(), 0);
+        GridClicks::doubleClick(view, GridClicks::belowRows(view));
         ProductPickerDialog *picker = m_page->picker();
         QTRY_VERIFY(picker->isVisible());
         QVERIFY(!picker->isModal());
