@@ -279,6 +279,7 @@ void DocumentPage::reloadList()
         m_listGrid->setColumnVisible(hidden, false);
     for (auto it = m_setup.listTitles.cbegin(); it != m_setup.listTitles.cend(); ++it)
         m_listGrid->setColumnTitle(it.key(), it.value());
+    m_listGrid->setColumnDecimals(QStringLiteral("订单金额"), 2);
     m_listGrid->setFooterSum(QStringLiteral("订单金额"));
 }
 

@@ -195,6 +195,20 @@ private slots:
         QCOMPARE(shown->rowCount(), 1);
     }
 
+    // The list shows 订单金额 with its cents, as the footer and the edit panel do.
+    void listShowsAmountsWithCents()
+    {
+        Sql::exec(db(), QStringLiteral("INSERT INTO xdm (订单号, 订单金额) VALUES ('000001', 120018.53), ('000002', 59684.66), "
+                                       "('000003', 139027)"));
+        button("ll")->click();
+        DataGrid *grid = m_page->listGrid();
+        QAbstractItemModel *shown = grid->view()->model();
+        QStringList amounts;
+        for (int row = 0; row < shown->rowCount(); ++row)
+            amounts << shown->index(row, grid->column(QStringLiteral("订单金额"))).data().toString();
+        QCOMPARE(amounts, (QStringList{"139027.00", "59684.66", "120018.53"}));
+    }
+
     void deleteTakesTheWholeOrderAtOnce()
     {
         MessageBoxCloser closer(QMessageBox::Yes);
