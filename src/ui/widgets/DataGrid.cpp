@@ -156,6 +156,11 @@ void DataGrid::setReadOnly(bool readOnly)
                                            | QAbstractItemView::AnyKeyPressed);
 }
 
+bool DataGrid::isEditing() const
+{
+    return m_view->isEditing();
+}
+
 int DataGrid::currentSourceRow() const
 {
     const QModelIndex current = m_view->currentIndex();

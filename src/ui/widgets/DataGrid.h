@@ -63,6 +63,8 @@ public:
     // Money columns show fixed decimals (12.50, not 12.5); the model keeps the value.
     void setColumnDecimals(const QString &field, int decimals);
     void setReadOnly(bool readOnly);
+    // Whether a cell's editor is open (the clerk is typing into it).
+    bool isEditing() const;
 
     // Current row, as a row of the source model (-1: none).
     int currentSourceRow() const;

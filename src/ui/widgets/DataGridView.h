@@ -12,6 +12,7 @@ public:
 
     void setEnterMovesToNextCell(bool enabled) { m_enterMoves = enabled; }
     void moveToNextCell();
+    bool isEditing() const { return state() == EditingState; }
 
 signals:
     // A left double-click anywhere in the viewport: on a row, or on the empty part below or beside

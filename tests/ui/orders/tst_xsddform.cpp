@@ -1,5 +1,8 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "core/delivery/Posting.h"
+#include "core/delivery/WorkingLines.h"
+#include "core/orders/OrderPicker.h"
 #include "core/orders/DocumentLinesModel.h"
 #include "core/orders/DocumentListModel.h"
 #include "core/orders/PickerModel.h"
@@ -65,6 +68,23 @@ private:
         // Enter goes back to the code box; the quantity box losing the focus runs the input.
         QTest::keyClick(edit("tempedit"), Qt::Key_Return);
     }
+
+    // A note for the customer takes the order line of the product with this quantity and is posted.
+    void deliver(const QString &code, double quantity)
+    {
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), Sql::scalar(db(), QStringLiteral("SELECT psid FROM cust WHERE 客户名称 = '华南五金'")));
+        const QVariant line = Sql::scalar(db(), QStringLiteral("SELECT ID FROM xdd WHERE 产品编号 = :c"), {{":c", code}});
+        WorkingLines::removeAll(db(), owner); // what the last note left on the page
+        QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000001"), {line.toLongLong()}), 1);
+        WorkingLines::setValue(db(), WorkingLines::load(db(), owner).value(0).value(QStringLiteral("id")), QStringLiteral("数量"), quantity);
+        Posting::Request request;
+        request.customerPsid = owner.psid;
+        request.shownNumber = QStringLiteral("N%1").arg(count(QStringLiteral("SELECT COUNT(*) FROM shd")) + 1);
+        request.date = QDate::currentDate();
+        const Posting::Result posted = Posting::print(db(), request);
+        QVERIFY2(posted.outcome == Posting::Outcome::Done, qPrintable(posted.message));
+    }
+    QVariant shown(int row, const QString &column) const { return m_page->lines()->value(row, column); }
 
 private slots:
     void init()
@@ -207,6 +227,40 @@ private slots:
         for (int row = 0; row < shown->rowCount(); ++row)
             amounts << shown->index(row, grid->column(QStringLiteral("订单金额"))).data().toString();
         QCOMPARE(amounts, (QStringList{"139027.00", "59684.66", "120018.53"}));
+    }
+
+    // Notes that take the order's lines change their 送货数量 and 剩余数量: the page reads them again
+    // when notes change and when it is shown again, but never over lines the clerk is editing.
+    void linesFollowTheNotesThatTakeThem()
+    {
+        MessageBoxCloser closer;
+        Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 是否生成单号 = 1"));
+        newOrderFor(QStringLiteral("华南五金"));
+        quickInput(QStringLiteral("SP1"), QStringLiteral("12"));
+        quickInput(QStringLiteral("SP2"), QStringLiteral("5"));
+        QVERIFY(shown(0, QStringLiteral("送货数量")).isNull());
+
+        m_page->hide();
+        deliver(QStringLiteral("SP1"), 5);
+        m_page->show();
+        QCOMPARE(shown(0, QStringLiteral("送货数量")).toDouble(), 5.0);
+        QCOMPARE(shown(0, QStringLiteral("剩余数量")).toDouble(), 7.0);
+
+        deliver(QStringLiteral("SP1"), 3);
+        emit m_context->notesChanged();
+        QCOMPARE(shown(0, QStringLiteral("送货数量")).toDouble(), 8.0);
+        QCOMPARE(shown(0, QStringLiteral("剩余数量")).toDouble(), 4.0);
+
+        // An edit not yet written stays as typed (and pending) through both.
+        auto *lines = m_page->lines();
+        QVERIFY(lines->setData(lines->index(1, lines->fieldIndex(QStringLiteral("数量"))), 9));
+        deliver(QStringLiteral("SP2"), 2);
+        emit m_context->notesChanged();
+        m_page->hide();
+        m_page->show();
+        QVERIFY(lines->isDirty());
+        QCOMPARE(shown(1, QStringLiteral("数量")).toDouble(), 9.0);
+        QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.texts().join(u'\n')));
     }
 
     void deleteTakesTheWholeOrderAtOnce()
