@@ -26,12 +26,14 @@ void StockMovements::move(const QString &productCode, const QVariant &quantity, 
     stock.bindValue(QStringLiteral(":spbh"), productCode);
     Sql::execPrepared(stock);
     // 剩余数量 is computed from the old 送货数量 plus the quantity, as SQL reads the row before the update.
+    // The document line is matched on the code without surrounding spaces: an older file may hold
+    // a line or a note line typed with them, and the pickers hand the note the trimmed code.
     const auto delivered = [&](std::optional<QSqlQuery> &query, const QString &table, const QVariant &documentNo) {
         if (documentNo.toString().isEmpty())
             return;
         QSqlQuery &update = prepared(query, QStringLiteral("UPDATE %1 SET 送货数量 = COALESCE(送货数量, 0) + :sl, "
                                                            "剩余数量 = 数量 - (COALESCE(送货数量, 0) + :sl2) "
-                                                           "WHERE 产品编号 = :spbh AND 订单号 = :djno")
+                                                           "WHERE TRIM(产品编号) = TRIM(:spbh) AND 订单号 = :djno")
                                                 .arg(table));
         update.bindValue(QStringLiteral(":sl"), taken);
         update.bindValue(QStringLiteral(":sl2"), taken);

@@ -10,6 +10,19 @@
 
 const QString DocumentLinesModel::saveFailed = QStringLiteral("数据保存不成功！");
 
+namespace {
+
+// The values a written row stores (a typed product code loses its surrounding spaces).
+void storedValues(QSqlRecord &record)
+{
+    for (int column = 0; column < record.count(); ++column) {
+        if (record.isGenerated(column))
+            record.setValue(column, Documents::storedLineValue(record.fieldName(column), record.value(column)));
+    }
+}
+
+} // namespace
+
 DocumentLinesModel::DocumentLinesModel(const QSqlDatabase &db, const DocumentTables &tables, QObject *parent)
     : QSqlTableModel(parent, db), m_db(db), m_tables(tables)
 {
@@ -26,7 +39,9 @@ DocumentLinesModel::DocumentLinesModel(const QSqlDatabase &db, const DocumentTab
     });
     connect(this, &QSqlTableModel::beforeInsert, this, [](QSqlRecord &record) {
         record.setGenerated(QStringLiteral("ID"), false);
+        storedValues(record);
     });
+    connect(this, &QSqlTableModel::beforeUpdate, this, [](int, QSqlRecord &record) { storedValues(record); });
 }
 
 QString DocumentLinesModel::selectStatement() const

@@ -33,6 +33,7 @@ public:
 
     // Stores every pending change in one transaction; on failure nothing is stored, the changes stay
     // pending, and CoreError says "数据保存不成功！" with the reason. Refused for an approved document.
+    // Values are stored as Documents::storedLineValue gives them (a product code trimmed).
     void write();
 
     // The clerk's unsaved new lines and changed values, to put back on the lines reread after a

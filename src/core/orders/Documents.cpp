@@ -256,7 +256,14 @@ QVariant Documents::insertLine(const QString &number, const QVariantMap &values)
     insert.bindValue(QStringLiteral(":no"), number);
     i = 0;
     for (auto it = values.cbegin(); it != values.cend(); ++it, ++i)
-        insert.bindValue(QStringLiteral(":v%1").arg(i), it.value());
+        insert.bindValue(QStringLiteral(":v%1").arg(i), storedLineValue(it.key(), it.value()));
     Sql::execPrepared(insert);
     return insert.lastInsertId();
+}
+
+QVariant Documents::storedLineValue(const QString &column, const QVariant &value)
+{
+    if (column != QStringLiteral("产品编号") || value.isNull() || value.typeId() != QMetaType::QString)
+        return value;
+    return value.toString().trimmed();
 }

@@ -82,6 +82,10 @@ public:
     // Appends the values as a line of the number (the line model's "增加" writes through its own batch).
     QVariant insertLine(const QString &number, const QVariantMap &values);
 
+    // What a line stores for a column: a product code (产品编号) without the spaces typed around it,
+    // since stock, the pickers and notes find a product by its exact code; other values as given.
+    static QVariant storedLineValue(const QString &column, const QVariant &value);
+
 private:
     QSqlDatabase m_db;
     DocumentTables m_tables;

@@ -91,12 +91,13 @@ int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString
     WorkingLines::bindOwner(remove, owner);
     Sql::execPrepared(remove);
 
-    // Price and cost columns come from the fixed level table.
+    // Price and cost columns come from the fixed level table. A code stored with spaces around it
+    // (an older file) still finds its product, and the note takes the code the product has.
     QSqlQuery line = Sql::prepare(
-        db, QStringLiteral("SELECT l.订单号, l.产品编号, l.产品名称, l.规格, l.颜色, l.%4 AS 类别, l.%5 AS 产地, l.单位, l.备注, "
-                           "COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) AS 剩余, l.数量 AS 订单数量, "
+        db, QStringLiteral("SELECT l.订单号, TRIM(l.产品编号) AS 产品编号, l.产品名称, l.规格, l.颜色, l.%4 AS 类别, l.%5 AS 产地, "
+                           "l.单位, l.备注, COALESCE(l.数量, 0) - COALESCE(l.送货数量, 0) AS 剩余, l.数量 AS 订单数量, "
                            "COALESCE(p.%1, l.单价) AS 售价, p.%2 AS 进价 "
-                           "FROM %6 l LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = l.产品编号) "
+                           "FROM %6 l LEFT JOIN sp p ON p.编号 = (SELECT MIN(s.编号) FROM sp s WHERE s.商品编号 = TRIM(l.产品编号)) "
                            "WHERE l.ID = :id AND l.订单号 = :ddh AND %3")
                 .arg(price, cost, openLine, source.category, source.origin, source.lineTable));
     QSqlQuery insert = Sql::prepare(

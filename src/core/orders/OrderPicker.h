@@ -40,7 +40,8 @@ BoundSql linesStatement(const QString &orderNumber, const Source &source = Sourc
 QList<qint64> linesOf(const QSqlDatabase &db, const QString &orderNumber, const Source &source = Source::salesOrders());
 
 // "确定": the ticked lines of the order that are still open become working lines of the owner, in
-// one transaction after the owner's blank lines are removed: 数量 = what is left to deliver, 售价 at
+// one transaction after the owner's blank lines are removed: 商品编号 = the line's code without the
+// spaces around it (the product's code), 数量 = what is left to deliver, 售价 at
 // the level (the order's 单价 for a line whose product is gone), 其它3 the cost, 金额 to two
 // decimals, 类别 = 项次, 产地 = 产品料号, 面积 = the ordered quantity, 订单号 kept. Returns the lines
 // added; 0 for a level that names no configured level. CoreError for an empty level.

@@ -17,7 +17,7 @@ WorkingLinesMenu::WorkingLinesMenu(AppContext *context, DataGrid *grid, WorkingL
 {
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this, &WorkingLinesMenu::popup);
-    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] {
+    connect(m_grid, &DataGrid::viewportDoubleClicked, this, [this] {
         if (priceLevelGiven())
             emit pickerRequested(QStringLiteral("shd"));
     });

@@ -74,6 +74,12 @@ DocumentPage::DocumentPage(AppContext *context, DocumentPageSetup setup, QWidget
         m_lines->setValues(row, values);
     });
     connect(qApp, &QApplication::focusChanged, this, &DocumentPage::focusMoved);
+    // Posting, amending or deleting a note moves the 送货数量/剩余数量 of the lines it took; a hidden
+    // page reads them when it is shown again.
+    connect(context, &AppContext::notesChanged, this, [this] {
+        if (isVisible())
+            rereadLines();
+    });
 
     reloadList();
     showDocument(m_list->rowCount() > 0 ? m_list->value(0, QStringLiteral("订单号")).toString() : QString());
@@ -239,7 +245,7 @@ void DocumentPage::buildLineGrid()
     m_lineGrid->setColumnDecimals(QStringLiteral("金额"), 2);
     m_lineGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this, &DocumentPage::lineMenu);
-    connect(m_lineGrid->view(), &QAbstractItemView::doubleClicked, this, &DocumentPage::openPicker);
+    connect(m_lineGrid, &DataGrid::viewportDoubleClicked, this, &DocumentPage::openPicker);
 }
 
 QWidget *DocumentPage::buildListPanel()
@@ -279,6 +285,7 @@ void DocumentPage::reloadList()
         m_listGrid->setColumnVisible(hidden, false);
     for (auto it = m_setup.listTitles.cbegin(); it != m_setup.listTitles.cend(); ++it)
         m_listGrid->setColumnTitle(it.key(), it.value());
+    m_listGrid->setColumnDecimals(QStringLiteral("订单金额"), 2);
     m_listGrid->setFooterSum(QStringLiteral("订单金额"));
 }
 
@@ -297,6 +304,7 @@ void DocumentPage::showEvent(QShowEvent *event)
     for (QDateEdit *picker : std::as_const(m_datePickers))
         picker->setDate(QDate::currentDate());
     m_loading = false;
+    rereadLines();
 }
 
 bool DocumentPage::isEditPanelShown() const
@@ -334,6 +342,18 @@ void DocumentPage::showDocument(const QString &number)
 void DocumentPage::showLinesOf(const QString &number)
 {
     m_lines->setNumber(number);
+}
+
+void DocumentPage::rereadLines()
+{
+    // The clerk's unsaved edits (or a cell being typed) stay as they are; they are written later.
+    if (m_number.isEmpty() || m_lines->isDirty() || m_lineGrid->isEditing())
+        return;
+    const QModelIndex current = m_lineGrid->view()->currentIndex();
+    showLinesOf(m_number);
+    QAbstractItemModel *shown = m_lineGrid->view()->model();
+    if (current.isValid() && current.row() < shown->rowCount())
+        m_lineGrid->view()->setCurrentIndex(shown->index(current.row(), current.column()));
 }
 
 void DocumentPage::fillHeader(const QVariantMap &header)
@@ -528,6 +548,7 @@ void DocumentPage::withdrawApproval()
         return;
     }
     fillHeader(Documents(m_context->db(), *m_setup.tables).header(m_number));
+    rereadLines();
     reloadList();
 }
 

@@ -129,6 +129,9 @@ private:
     void reloadList();
     QString pickerLevel() const;
     void showLinesOf(const QString &number);
+    // Reads the shown document's lines again (what notes did to them), unless the clerk has edits
+    // pending on them.
+    void rereadLines();
 
     AppContext *m_context;
     DocumentPageSetup m_setup;

@@ -44,6 +44,7 @@ DataGrid::DataGrid(QWidget *parent)
     box->addWidget(m_view, 1);
     box->addWidget(m_footer);
     setFocusProxy(m_view);
+    connect(m_view, &DataGridView::viewportDoubleClicked, this, &DataGrid::viewportDoubleClicked);
 
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_proxy, signal, this, &DataGrid::recalculateFooter);
@@ -161,6 +162,11 @@ void DataGrid::setReadOnly(bool readOnly)
 bool DataGrid::isReadOnly() const
 {
     return m_view->editTriggers() == QAbstractItemView::NoEditTriggers;
+}
+
+bool DataGrid::isEditing() const
+{
+    return m_view->isEditing();
 }
 
 int DataGrid::currentSourceRow() const

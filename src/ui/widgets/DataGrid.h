@@ -64,6 +64,8 @@ public:
     void setColumnDecimals(const QString &field, int decimals);
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // Whether a cell's editor is open (the clerk is typing into it).
+    bool isEditing() const;
 
     // Current row, as a row of the source model (-1: none).
     int currentSourceRow() const;
@@ -99,6 +101,9 @@ public:
 
 signals:
     void currentSourceRowChanged(int sourceRow);
+    // A left double-click anywhere among the rows: on a row or on the empty part of the grid (an
+    // empty grid too), unlike the view's doubleClicked, which needs a row under the mouse.
+    void viewportDoubleClicked();
 
 private:
     void readFieldNames();

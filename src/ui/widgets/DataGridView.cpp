@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 
 void DataGridView::moveToNextCell()
 {
@@ -26,6 +28,17 @@ void DataGridView::moveToNextCell()
             return;
         }
     }
+}
+
+void DataGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // What the signal starts may take a while (a modal dialog) or replace the rows; the view's own
+    // handling runs afterwards only if the view is still there.
+    const QPointer<DataGridView> self(this);
+    if (event->button() == Qt::LeftButton)
+        emit viewportDoubleClicked();
+    if (self)
+        QTableView::mouseDoubleClickEvent(event);
 }
 
 void DataGridView::keyPressEvent(QKeyEvent *event)

@@ -106,6 +106,57 @@ private slots:
         QCOMPARE(product(code, "进价").toDouble(), 2.25);
     }
 
+    // A code typed with a space around it: the grid stores it trimmed; a line an older file holds
+    // untrimmed still reaches its product through the picker. Either way the note that takes the
+    // line carries the product's code, so posting lowers its stock and advances the receipt.
+    void codeWithSpacesReachesStockThroughThePickedNote_data()
+    {
+        QTest::addColumn<bool>("typedInTheGrid");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed in the grid") << true << "XP001";
+        QTest::newRow("stored by an older file") << false << "XP001 ";
+    }
+    void codeWithSpacesReachesStockThroughThePickedNote()
+    {
+        QFETCH(bool, typedInTheGrid);
+        QFETCH(QString, stored);
+        setOption(db(), QStringLiteral("是否生成单号"), 1);
+        const int psid = addCustomer(db(), QStringLiteral("华南五金"), QStringLiteral("售价2"));
+        header(QStringLiteral("000002"));
+        if (typedInTheGrid) {
+            DocumentLinesModel lines(db(), DocumentTables::goodsReceipts());
+            lines.setNumber(QStringLiteral("000002"));
+            lines.setValues(lines.appendLine(), {{QStringLiteral("产品编号"), QStringLiteral("XP001 ")},
+                                                 {QStringLiteral("产品名称"), QStringLiteral("新型扳手")},
+                                                 {QStringLiteral("数量"), 30}, {QStringLiteral("单价"), 12.5}});
+            lines.write();
+        } else {
+            line(QStringLiteral("000002"), QStringLiteral("XP001 "), 30, 12.5);
+        }
+        QCOMPARE(value(db(), "SELECT 产品编号 FROM cginD WHERE 订单号 = '000002'").toString(), stored);
+        receipts().approve(QStringLiteral("000002"));
+        QCOMPARE(product(QStringLiteral("XP001"), "库存").toDouble(), 30.0);
+
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid);
+        QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000002"),
+                                   OrderPicker::linesOf(db(), QStringLiteral("000002"), OrderPicker::Source::goodsReceipts()),
+                                   OrderPicker::Source::goodsReceipts()),
+                 1);
+        const QVariantMap picked = WorkingLines::load(db(), owner).value(0);
+        QCOMPARE(picked.value(QStringLiteral("商品编号")).toString(), QStringLiteral("XP001"));
+        QCOMPARE(picked.value(QStringLiteral("其它3")).toDouble(), 12.5); // the product's cost, found by its code
+        WorkingLines::setValue(db(), picked.value(QStringLiteral("id")), QStringLiteral("数量"), 10);
+        Posting::Request request;
+        request.customerPsid = psid;
+        request.shownNumber = QStringLiteral("N1");
+        request.date = QDate(2024, 5, 6);
+        QCOMPARE(Posting::print(db(), request).outcome, Posting::Outcome::Done);
+        QCOMPARE(product(QStringLiteral("XP001"), "库存").toDouble(), 20.0);
+        QCOMPARE(value(db(), "SELECT 商品编号 FROM shdsp WHERE 送货单号 = 'N1'").toString(), QStringLiteral("XP001"));
+        QCOMPARE(value(db(), "SELECT 送货数量 FROM cginD WHERE 订单号 = '000002'").toDouble(), 10.0);
+        QCOMPARE(value(db(), "SELECT 剩余数量 FROM cginD WHERE 订单号 = '000002'").toDouble(), 20.0);
+    }
+
     // Both quantities reach stock, and the later line in the grid sets 进价, whichever is cheaper.
     void twoLinesOfOneProduct_data()
     {

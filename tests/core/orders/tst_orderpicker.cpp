@@ -4,6 +4,8 @@
 #include "core/common/CoreError.h"
 #include "core/delivery/Posting.h"
 #include "core/delivery/WorkingLines.h"
+#include "core/orders/DocumentLinesModel.h"
+#include "core/orders/Documents.h"
 #include "core/orders/OrderPicker.h"
 #include "core/orders/PickerModel.h"
 #include "support/FaultInjector.h"
@@ -140,6 +142,50 @@ private slots:
         QCOMPARE(deliveredOf(QStringLiteral("P2")), 3.0);
         // Nothing is left to deliver: the order leaves the picker.
         QCOMPARE(orderNumbers(customer()), QStringList{"000004"});
+    }
+
+    // An order line's code typed with spaces around it is stored trimmed, however the line is
+    // written; one an older file stored untrimmed is trimmed by the picker. The posted note lowers
+    // the product's stock and advances the order line.
+    void codeWithSpacesReachesStockThroughThePickedNote_data()
+    {
+        QTest::addColumn<QString>("writtenBy");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("grid") << "grid" << "P2";
+        QTest::newRow("import, quick input") << "insert" << "P2";
+        QTest::newRow("older file") << "sql" << " P2 ";
+    }
+    void codeWithSpacesReachesStockThroughThePickedNote()
+    {
+        QFETCH(QString, writtenBy);
+        QFETCH(QString, stored);
+        setOption(db(), QStringLiteral("是否生成单号"), 1);
+        header(db(), QStringLiteral("000005"));
+        const QString typed = QStringLiteral(" P2 ");
+        if (writtenBy == QStringLiteral("grid")) {
+            DocumentLinesModel lines(db(), orders());
+            lines.setNumber(QStringLiteral("000005"));
+            lines.setValues(lines.appendLine(), {{QStringLiteral("产品编号"), typed}, {QStringLiteral("数量"), 6}});
+            lines.write();
+        } else if (writtenBy == QStringLiteral("insert")) {
+            Documents(db(), orders()).insertLine(QStringLiteral("000005"), {{QStringLiteral("产品编号"), typed}, {QStringLiteral("数量"), 6}});
+        } else {
+            line(db(), QStringLiteral("000005"), typed, 6);
+        }
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 产品编号 FROM xdd WHERE 订单号 = '000005'")).toString(), stored);
+        QCOMPARE(OrderPicker::copy(db(), owner(), QStringLiteral("售价2"), QStringLiteral("000005"),
+                                   OrderPicker::linesOf(db(), QStringLiteral("000005"))),
+                 1);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 商品编号 FROM cust_sp")).toString(), QStringLiteral("P2"));
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 售价 FROM cust_sp")).toDouble(), 2.5);
+        Posting::Request request;
+        request.customerPsid = m_psid;
+        request.shownNumber = QStringLiteral("N1");
+        request.date = QDate(2024, 5, 6);
+        QCOMPARE(Posting::print(db(), request).outcome, Posting::Outcome::Done);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'P2'")).toDouble(), 94.0);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 送货数量 FROM xdd WHERE 订单号 = '000005'")).toDouble(), 6.0);
+        QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 剩余数量 FROM xdd WHERE 订单号 = '000005'")).toDouble(), 0.0);
     }
 
 private:

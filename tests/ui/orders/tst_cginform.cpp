@@ -1,5 +1,8 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "core/delivery/Posting.h"
+#include "core/delivery/WorkingLines.h"
+#include "core/orders/OrderPicker.h"
 #include "core/masterdata/PartyChoiceModel.h"
 #include "core/orders/DocumentLinesModel.h"
 #include "support/MessageBoxCloser.h"
@@ -158,6 +161,36 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT 库存 FROM sp WHERE 商品编号 = 'N1'")).toDouble(), 0.0);
         m_page->withdrawApproval();
         QCOMPARE(closer.lastText(), QStringLiteral("入库单未审核！"));
+    }
+
+    // A note that takes receipt lines changes their 送货数量/剩余数量; 取消审核 shows the lines as
+    // they are stored then.
+    void withdrawalShowsWhatNotesTook()
+    {
+        MessageBoxCloser closer;
+        receive({line(QStringLiteral("A1"), QStringLiteral("扳手"), 30, 12.5)});
+        m_page->approve();
+        Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 是否生成单号 = 1"));
+        const QVariant psid = Sql::exec(db(), QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 客户价格) VALUES (0, '华南五金', '售价')"))
+                                  .lastInsertId();
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid);
+        const QString number = m_page->currentNumber();
+        QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价1"), number,
+                                   OrderPicker::linesOf(db(), number, OrderPicker::Source::goodsReceipts()),
+                                   OrderPicker::Source::goodsReceipts()),
+                 1);
+        WorkingLines::setValue(db(), WorkingLines::load(db(), owner).value(0).value(QStringLiteral("id")), QStringLiteral("数量"), 10);
+        Posting::Request request;
+        request.customerPsid = psid;
+        request.shownNumber = QStringLiteral("N1");
+        request.date = QDate::currentDate();
+        QCOMPARE(Posting::print(db(), request).outcome, Posting::Outcome::Done);
+
+        m_page->withdrawApproval();
+        QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.texts().join(u'\n')));
+        QVERIFY(!m_page->isLocked());
+        QCOMPARE(m_page->lines()->value(0, QStringLiteral("送货数量")).toDouble(), 10.0);
+        QCOMPARE(m_page->lines()->value(0, QStringLiteral("剩余数量")).toDouble(), 20.0);
     }
 
     // A stock update that fails takes the whole approval back: the lines it wrote, the header and

@@ -2,6 +2,7 @@
 #include "core/db/Sql.h"
 #include "core/delivery/Posting.h"
 #include "core/orders/PickerModel.h"
+#include "support/GridClicks.h"
 #include "support/MessageBoxCloser.h"
 #include "support/TempDatabase.h"
 #include "ui/delivery/EntryPage.h"
@@ -94,9 +95,11 @@ private slots:
         m_db.reset();
     }
 
+    // A double-click anywhere in the grid, the empty part below the rows too, opens the picker.
     void doubleClickOpensTheProductPickerBesideThePage()
     {
-        emit m_page->grid()->view()->doubleClicked(QModelIndex());
+        QTableView *view = m_page->grid()->view();
+        GridClicks::doubleClick(view, GridClicks::belowRows(view));
         ProductPickerDialog *picker = m_pickers->productPicker();
         QTRY_VERIFY(picker->isVisible());
         QVERIFY(!picker->isModal());
@@ -107,7 +110,10 @@ private slots:
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT 售价 FROM cust_sp")).toDouble(), 18.0);
         QCOMPARE(m_page->grid()->view()->model()->rowCount(), 1);
         MessageBoxCloser closer(QMessageBox::No);
-        emit m_page->grid()->view()->doubleClicked(QModelIndex());
+        picker->hide();
+        const QPoint below = GridClicks::belowRows(view);
+        QVERIFY(!view->indexAt(below).isValid());
+        GridClicks::doubleClick(view, below);
         QTRY_VERIFY(picker->isVisible());
         picker->chooseRow(1);
         QCOMPARE(closer.lastText(), QStringLiteral("送货清单已存在此商品,是否确定输入重复商品?"));

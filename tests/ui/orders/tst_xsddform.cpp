@@ -1,10 +1,14 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
+#include "core/delivery/Posting.h"
+#include "core/delivery/WorkingLines.h"
+#include "core/orders/OrderPicker.h"
 #include "core/orders/DocumentLinesModel.h"
 #include "core/orders/DocumentListModel.h"
 #include "core/orders/PickerModel.h"
 #include "report/ReportFormats.h"
 #include "support/ChineseTyping.h"
+#include "support/GridClicks.h"
 #include "support/MessageBoxCloser.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
@@ -66,6 +70,23 @@ private:
         // Enter goes back to the code box; the quantity box losing the focus runs the input.
         QTest::keyClick(edit("tempedit"), Qt::Key_Return);
     }
+
+    // A note for the customer takes the order line of the product with this quantity and is posted.
+    void deliver(const QString &code, double quantity)
+    {
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), Sql::scalar(db(), QStringLiteral("SELECT psid FROM cust WHERE 客户名称 = '华南五金'")));
+        const QVariant line = Sql::scalar(db(), QStringLiteral("SELECT ID FROM xdd WHERE 产品编号 = :c"), {{":c", code}});
+        WorkingLines::removeAll(db(), owner); // what the last note left on the page
+        QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000001"), {line.toLongLong()}), 1);
+        WorkingLines::setValue(db(), WorkingLines::load(db(), owner).value(0).value(QStringLiteral("id")), QStringLiteral("数量"), quantity);
+        Posting::Request request;
+        request.customerPsid = owner.psid;
+        request.shownNumber = QStringLiteral("N%1").arg(count(QStringLiteral("SELECT COUNT(*) FROM shd")) + 1);
+        request.date = QDate::currentDate();
+        const Posting::Result posted = Posting::print(db(), request);
+        QVERIFY2(posted.outcome == Posting::Outcome::Done, qPrintable(posted.message));
+    }
+    QVariant shown(int row, const QString &column) const { return m_page->lines()->value(row, column); }
 
 private slots:
     void init()
@@ -159,7 +180,7 @@ private slots:
         QCOMPARE(closer.lastText(), QStringLiteral("销售订单已审核，不能再修改。"));
         QVERIFY(m_page->isLocked());
         closer.clear();
-        emit m_page->lineGrid()->view()->doubleClicked(m_page->lineGrid()->view()->model()->index(0, 0));
+        GridClicks::doubleClick(m_page->lineGrid()->view(), GridClicks::onRow(m_page->lineGrid()->view(), 0));
         QVERIFY(!m_page->picker()->isVisible());
         QCOMPARE(closer.lastText(), QStringLiteral("销售订单已审核，不能再修改。"));
         closer.clear();
@@ -194,6 +215,54 @@ private slots:
         QVERIFY(background(0).style() == Qt::NoBrush || background(0).color() != QColor(255, 255, 170));
         ChineseTyping::replace(m_page->findChild<QLineEdit *>(QStringLiteral("lcd")), QStringLiteral("审核"));
         QCOMPARE(shown->rowCount(), 1);
+    }
+
+    // The list shows 订单金额 with its cents, as the footer and the edit panel do.
+    void listShowsAmountsWithCents()
+    {
+        Sql::exec(db(), QStringLiteral("INSERT INTO xdm (订单号, 订单金额) VALUES ('000001', 120018.53), ('000002', 59684.66), "
+                                       "('000003', 139027)"));
+        button("ll")->click();
+        DataGrid *grid = m_page->listGrid();
+        QAbstractItemModel *shown = grid->view()->model();
+        QStringList amounts;
+        for (int row = 0; row < shown->rowCount(); ++row)
+            amounts << shown->index(row, grid->column(QStringLiteral("订单金额"))).data().toString();
+        QCOMPARE(amounts, (QStringList{"139027.00", "59684.66", "120018.53"}));
+    }
+
+    // Notes that take the order's lines change their 送货数量 and 剩余数量: the page reads them again
+    // when notes change and when it is shown again, but never over lines the clerk is editing.
+    void linesFollowTheNotesThatTakeThem()
+    {
+        MessageBoxCloser closer;
+        Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 是否生成单号 = 1"));
+        newOrderFor(QStringLiteral("华南五金"));
+        quickInput(QStringLiteral("SP1"), QStringLiteral("12"));
+        quickInput(QStringLiteral("SP2"), QStringLiteral("5"));
+        QVERIFY(shown(0, QStringLiteral("送货数量")).isNull());
+
+        m_page->hide();
+        deliver(QStringLiteral("SP1"), 5);
+        m_page->show();
+        QCOMPARE(shown(0, QStringLiteral("送货数量")).toDouble(), 5.0);
+        QCOMPARE(shown(0, QStringLiteral("剩余数量")).toDouble(), 7.0);
+
+        deliver(QStringLiteral("SP1"), 3);
+        emit m_context->notesChanged();
+        QCOMPARE(shown(0, QStringLiteral("送货数量")).toDouble(), 8.0);
+        QCOMPARE(shown(0, QStringLiteral("剩余数量")).toDouble(), 4.0);
+
+        // An edit not yet written stays as typed (and pending) through both.
+        auto *lines = m_page->lines();
+        QVERIFY(lines->setData(lines->index(1, lines->fieldIndex(QStringLiteral("数量"))), 9));
+        deliver(QStringLiteral("SP2"), 2);
+        emit m_context->notesChanged();
+        m_page->hide();
+        m_page->show();
+        QVERIFY(lines->isDirty());
+        QCOMPARE(shown(1, QStringLiteral("数量")).toDouble(), 9.0);
+        QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.texts().join(u'\n')));
     }
 
     void deleteTakesTheWholeOrderAtOnce()
@@ -237,7 +306,10 @@ private slots:
     void pickerCopiesTickedProductsIntoTheOrder()
     {
         newOrderFor(QStringLiteral("华南五金"));
-        emit m_page->lineGrid()->view()->doubleClicked(QModelIndex());
+        // A new order has no row to click on: a double-click on the empty grid opens the picker.
+        QTableView *view = m_page->lineGrid()->view();
+        QCOMPARE(view->model()->rowCount(), 0);
+        GridClicks::doubleClick(view, GridClicks::belowRows(view));
         ProductPickerDialog *picker = m_page->picker();
         QTRY_VERIFY(picker->isVisible());
         QVERIFY(!picker->isModal());

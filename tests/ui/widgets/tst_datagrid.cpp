@@ -1,3 +1,4 @@
+#include "support/GridClicks.h"
 #include "support/TempDatabase.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/DataGridFooter.h"
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
@@ -111,6 +113,42 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), grid.currentSourceRow());
         QCOMPARE(grid.sourceModel()->index(grid.currentSourceRow(), 0).data().toString(), QStringLiteral("丙"));
+    }
+
+    // A left double-click anywhere among the rows is reported, below the last row and in an empty
+    // grid too, where the view's own doubleClicked never comes; another button is not.
+    void doubleClickAnywhereAmongTheRows_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("onRow");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("on a row") << false << true << Qt::LeftButton << 1;
+        QTest::newRow("below the rows") << false << false << Qt::LeftButton << 1;
+        QTest::newRow("empty grid") << true << false << Qt::LeftButton << 1;
+        QTest::newRow("right button") << false << false << Qt::RightButton << 0;
+    }
+    void doubleClickAnywhereAmongTheRows()
+    {
+        QFETCH(bool, empty);
+        QFETCH(bool, onRow);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, reported);
+        QStandardItemModel *model = makeModel(this);
+        if (empty)
+            model->removeRows(0, model->rowCount());
+        DataGrid grid;
+        grid.setSourceModel(model);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy spy(&grid, &DataGrid::viewportDoubleClicked);
+        QTableView *view = grid.view();
+        const QPoint at = onRow ? GridClicks::onRow(view, 1) : GridClicks::belowRows(view);
+        QCOMPARE(view->indexAt(at).isValid(), onRow);
+        GridClicks::doubleClick(view, at, button);
+        QCOMPARE(spy.count(), reported);
+        delete model;
     }
 
     void fixedDecimalsOnlyChangeTheDisplay()
