@@ -94,7 +94,7 @@ PartyListPage::PartyListPage(AppContext *context, Kind kind, QWidget *parent)
 
 PartyListPage::~PartyListPage()
 {
-    if (!m_closed) {
+    if (!wasClosed()) {
         try {
             writePending();
         } catch (const CoreError &) {
@@ -189,29 +189,11 @@ void PartyListPage::showEvent(QShowEvent *event)
         reload();
 }
 
-void PartyListPage::closeEvent(QCloseEvent *event)
+void PartyListPage::left()
 {
-    // Edits that could not be written keep the screen open with them, for the clerk to mend or cancel.
-    if (!closeScreen()) {
-        event->ignore();
-        return;
-    }
-    m_closed = true;
-    ListPage::closeEvent(event);
-}
-
-bool PartyListPage::closeScreen()
-{
-    bool written = true;
-    try {
-        writePending();
-    } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
-        written = false;
-    }
+    // The tree is built afresh whenever the customer screen is left.
     if (isCustomers())
         emit m_context->customersChanged();
-    return written;
 }
 
 void PartyListPage::writePending()

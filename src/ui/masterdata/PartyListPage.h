@@ -20,13 +20,10 @@ public:
     PartyTableModel *parties() const { return m_parties; }
     // Imports a file as the button does after its file dialog (tests and drag-and-drop).
     void importFile(const QString &path);
-    // What closing the screen does: writes the pending rows without asking.
-    // Writes what is pending; false (after saying why) when it could not.
-    bool closeScreen();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void left() override;
     void writePending() override;
     void reload() override;
     void saved() override;
@@ -41,5 +38,4 @@ private:
 
     Kind m_kind;
     PartyTableModel *m_parties;
-    bool m_closed = false;
 };

@@ -105,7 +105,7 @@ SpForm::SpForm(AppContext *context, QWidget *parent)
 
 SpForm::~SpForm()
 {
-    if (!m_closed) {
+    if (!wasClosed()) {
         try {
             writePending();
         } catch (const CoreError &) {
@@ -169,17 +169,6 @@ void SpForm::showEvent(QShowEvent *event)
     applyVisibilityRules();
     if (!m_products->isDirty())
         reload();
-}
-
-void SpForm::closeEvent(QCloseEvent *event)
-{
-    // Edits that could not be written keep the screen open with them, for the clerk to mend or cancel.
-    if (!closeScreen()) {
-        event->ignore();
-        return;
-    }
-    m_closed = true;
-    ListPage::closeEvent(event);
 }
 
 void SpForm::writePending()
@@ -274,17 +263,6 @@ void SpForm::printLabels()
     labels.exec();
 }
 
-bool SpForm::closeScreen()
-{
-    try {
-        writePending();
-    } catch (const CoreError &e) {
-        MessageBoxes::critical(this, e.userMessage());
-        return false;
-    }
-    return true;
-}
-
 QDialog *SpForm::createModalWindow(AppContext *context, QWidget *owner)
 {
     static QPointer<SpForm> shared;
@@ -307,7 +285,7 @@ QDialog *SpForm::createModalWindow(AppContext *context, QWidget *owner)
     QObject::connect(window, &QDialog::finished, owner, [form, owner] {
         if (!form)
             return;
-        form->closeScreen();
+        form->writeOnLeaving();
         form->hide();
         form->setParent(owner); // the screen outlives its window
     });

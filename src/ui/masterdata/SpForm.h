@@ -19,8 +19,6 @@ public:
     // The modal window "商品资料" around the one shared product screen, with the seventh column shown.
     // The caller checks the right, runs the window and deletes it; the screen lives on in owner.
     static QDialog *createModalWindow(AppContext *context, QWidget *owner);
-    // What closing the screen does: writes the pending rows without asking.
-    bool closeScreen(); // false (after saying why) when the pending edits could not be written
 
     ProductTableModel *products() const { return m_products; }
     // Imports a file as the button does after its file dialog (tests and drag-and-drop).
@@ -28,7 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void writePending() override;
     void reload() override;
 
@@ -46,6 +43,5 @@ private:
     ProductTableModel *m_products;
     QSqlTableModel *m_supplierPrices;
     QSqlTableModel *m_customerPrices;
-    bool m_closed = false;
     bool m_costHiddenByOption = false; // 进价 hidden by 不显示单价, not by the clerk
 };

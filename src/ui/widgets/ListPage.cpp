@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -273,4 +274,27 @@ void ListPage::setExportFileChooser(std::function<QString(const QString &)> choo
 QString ListPage::lastExportPath() const
 {
     return m_output->lastExportPath();
+}
+
+bool ListPage::writeOnLeaving()
+{
+    bool written = true;
+    try {
+        writePending();
+    } catch (const CoreError &e) {
+        MessageBoxes::critical(this, e.userMessage());
+        written = false;
+    }
+    left();
+    return written;
+}
+
+void ListPage::closeEvent(QCloseEvent *event)
+{
+    if (!writeOnLeaving()) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    QWidget::closeEvent(event);
 }

@@ -47,6 +47,9 @@ public:
     // The file the last export wrote (empty when it wrote none).
     QString lastExportPath() const;
     GridOutput *output() const { return m_output; }
+    // What leaving the screen does: writes the pending rows without asking; false (after saying why)
+    // when they could not be written, and the screen should stay with them.
+    bool writeOnLeaving();
 
 signals:
     void importFinished(bool ok);
@@ -73,6 +76,12 @@ protected:
     void deleteCurrentRow(const QString &question);
     virtual void writePending() = 0; // throws CoreError
     virtual void reload() = 0;
+    // After writeOnLeaving, written or not.
+    virtual void left() {}
+    // Edits that could not be written keep the screen open with them, for the clerk to mend or cancel.
+    void closeEvent(QCloseEvent *event) override;
+    // Whether the screen was closed (its rows written then); a destructor writes them otherwise.
+    bool wasClosed() const { return m_closed; }
 
     // Output.
     QList<int> shownSourceColumns() const;
@@ -93,6 +102,7 @@ private:
     // shownDetail goes below the failure text in the message; detail only to the log.
     void finishImport(bool ok, const QString &detail = {}, const QString &shownDetail = {});
 
+    bool m_closed = false;
     DataGrid *m_grid = nullptr;
     QLineEdit *m_search = nullptr;
     QProgressBar *m_progress = nullptr;
