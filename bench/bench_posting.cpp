@@ -168,11 +168,18 @@ void BM_Posting50Lines_RawReplay(benchmark::State &state)
         state.SkipWithError(qPrintable(result.message));
         return;
     }
+    // Each replay stores its note under a number of its own, as each posting does: the kept totals of a
+    // note read its lines by number, and a number growing more lines every run would time that instead.
+    const QByteArray number = "'" + result.number.toUtf8() + "'";
     for (auto _ : state) {
         state.PauseTiming();
         fillLines(db, c, 2);
+        const QByteArray runNumber = "'" + NoteNumber::nextShown(db)->number.toUtf8() + "'";
+        QList<QByteArray> replayed = statements;
+        for (QByteArray &sql : replayed)
+            sql.replace(number, runNumber);
         state.ResumeTiming();
-        for (const QByteArray &sql : std::as_const(statements)) {
+        for (const QByteArray &sql : std::as_const(replayed)) {
             sqlite3_stmt *statement = nullptr;
             if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
                 state.SkipWithError(sqlite3_errmsg(handle));

@@ -89,6 +89,8 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         {{}, SummaryTotals::add},
         // 6: the customer and supplier lists read in code order along an index.
         {PartyListSchema::statements()},
+        // 7: a note's lines stored before the note are counted once, with the note.
+        {{}, SummaryTotals::skipLinesBeforeTheirNote},
     };
     const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
     if (current >= version)

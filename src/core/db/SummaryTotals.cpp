@@ -157,9 +157,33 @@ void createTables(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_empty ON %1 (客户空值) WHERE 行数 <= 0").arg(productTable));
 }
 
+// SQLite runs row triggers after each row, so "no other line" tells the first line of a note.
+QString noOtherLine(const QString &number, const QString &except)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM shdsp o WHERE o.送货单号 = %1%2)")
+        .arg(number, except.isEmpty() ? QString() : QStringLiteral(" AND o.spid <> ") + except);
+}
+
+const QString triggerPrefix = QStringLiteral("summary_totals");
+
+// A line stored before its note (posting stores a note's lines first) counts nowhere yet: the note's
+// own trigger takes all its lines at once. The WHEN only spares the body, which would find no note.
+void createLineInsertTrigger(const QSqlDatabase &db)
+{
+    const QString prefix = triggerPrefix;
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_insert AFTER INSERT ON shdsp "
+                                 "WHEN EXISTS (SELECT 1 FROM shd WHERE 送货单号 = new.送货单号) BEGIN %2 %3 %4 %5 END")
+                      .arg(prefix, kindUpserts(lineKinds(QStringLiteral("new")), 1),
+                           productUpsert(lineProducts(QStringLiteral("new")), 1),
+                           productUpsert(linelessProducts(QStringLiteral("new.送货单号"),
+                                                          noOtherLine(QStringLiteral("new.送货单号"), QStringLiteral("new.spid"))),
+                                         -1),
+                           cleanUp));
+}
+
 void createTriggers(const QSqlDatabase &db)
 {
-    const QString prefix = QStringLiteral("summary_totals");
+    const QString prefix = triggerPrefix;
     Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_note_insert AFTER INSERT ON shd BEGIN %2 %3 END")
                       .arg(prefix, kindUpserts(noteKinds(QStringLiteral("new")), 1),
                            productUpsert(noteProducts(QStringLiteral("new")), 1)));
@@ -178,18 +202,7 @@ void createTriggers(const QSqlDatabase &db)
                            kindUpserts(noteKinds(QStringLiteral("new")), 1),
                            productUpsert(noteProducts(QStringLiteral("new")), 1), cleanUp));
 
-    // SQLite runs row triggers after each row, so "no other line" tells the first line of a note.
-    const auto noOtherLine = [](const QString &number, const QString &except) {
-        return QStringLiteral("NOT EXISTS (SELECT 1 FROM shdsp o WHERE o.送货单号 = %1%2)")
-            .arg(number, except.isEmpty() ? QString() : QStringLiteral(" AND o.spid <> ") + except);
-    };
-    Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_insert AFTER INSERT ON shdsp BEGIN %2 %3 %4 %5 END")
-                      .arg(prefix, kindUpserts(lineKinds(QStringLiteral("new")), 1),
-                           productUpsert(lineProducts(QStringLiteral("new")), 1),
-                           productUpsert(linelessProducts(QStringLiteral("new.送货单号"),
-                                                          noOtherLine(QStringLiteral("new.送货单号"), QStringLiteral("new.spid"))),
-                                         -1),
-                           cleanUp));
+    createLineInsertTrigger(db);
     Sql::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_line_delete AFTER DELETE ON shdsp BEGIN %2 %3 %4 %5 END")
                       .arg(prefix, kindUpserts(lineKinds(QStringLiteral("old")), -1),
                            productUpsert(lineProducts(QStringLiteral("old")), -1),
@@ -313,6 +326,14 @@ bool available(const QSqlDatabase &db)
                        {{":name", monthTable}})
                .toInt()
            > 0;
+}
+
+void skipLinesBeforeTheirNote(const QSqlDatabase &db, const StepProgress &)
+{
+    if (!available(db))
+        return;
+    Sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1_line_insert").arg(triggerPrefix));
+    createLineInsertTrigger(db);
 }
 
 void add(const QSqlDatabase &db, const StepProgress &progress)

@@ -40,6 +40,10 @@ QString monthOf(const QString &dateColumn);
 // Runs inside the caller's transaction; tells progress per table.
 void add(const QSqlDatabase &db, const StepProgress &progress = {});
 
+// The upgrade of files whose line trigger predates lines stored before their note; nothing when the
+// tables are not there.
+void skipLinesBeforeTheirNote(const QSqlDatabase &db, const StepProgress &progress = {});
+
 // Whether the tables are there (they are not on a server).
 bool available(const QSqlDatabase &db);
 

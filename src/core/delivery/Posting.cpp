@@ -129,6 +129,16 @@ void appendNewProducts(const QSqlDatabase &db, const QList<QVariantMap> &lines, 
 void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap &customer,
                const WorkingLines::Owner &owner, const QString &number, const NoteTotals &totals, Mode mode)
 {
+    // The working line's id lands in shdsp.id; spid follows the id order of the lines. The lines go in
+    // before their note: the kept summary totals then take the whole note at once when the note row
+    // arrives, instead of line by line.
+    const QString columns = LineColumns::joined(LineColumns::valueNames());
+    QSqlQuery lines = Sql::prepare(db,
+              QStringLiteral("INSERT INTO shdsp (id, 客户名称, %1, 送货单号) SELECT id, 客户名称, %1, :dh "
+                             "FROM cust_sp WHERE %2 ORDER BY id").arg(columns, WorkingLines::ownerCondition(owner)));
+    lines.bindValue(QStringLiteral(":dh"), number);
+    WorkingLines::bindOwner(lines, owner);
+    Sql::execPrepared(lines);
     const auto c = [&customer](const char *column) { return customer.value(QString::fromUtf8(column)); };
     Sql::exec(db,
               QStringLiteral(
@@ -164,14 +174,6 @@ void storeNote(const QSqlDatabase &db, const Request &request, const QVariantMap
                {":zt", mode == Mode::Print ? NoteStatus::printed : NoteStatus::unprinted},
                {":dx", totals.words},
                {":rq", DateTexts::noteDate(request.date)}});
-    // The working line's id lands in shdsp.id; spid follows the id order of the lines.
-    const QString columns = LineColumns::joined(LineColumns::valueNames());
-    QSqlQuery lines = Sql::prepare(db,
-              QStringLiteral("INSERT INTO shdsp (id, 客户名称, %1, 送货单号) SELECT id, 客户名称, %1, :dh "
-                             "FROM cust_sp WHERE %2 ORDER BY id").arg(columns, WorkingLines::ownerCondition(owner)));
-    lines.bindValue(QStringLiteral(":dh"), number);
-    WorkingLines::bindOwner(lines, owner);
-    Sql::execPrepared(lines);
 }
 
 // The customer's price of every product on the note is the last line's: rows already kept are

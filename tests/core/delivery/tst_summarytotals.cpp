@@ -224,6 +224,37 @@ private slots:
         verifyDerivable(db, "a note after the upgrade");
     }
 
+    // Posting stores a note's lines before the note: each line's trigger then does nothing and the
+    // note's takes them all. Files of version 6 get that trigger by the upgrade; lines stored either
+    // way round give the same totals.
+    void linesBeforeTheirNoteCountOnceWithIt()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const auto triggerSql = [&db] {
+            return Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'summary_totals_line_insert'"))
+                .toString();
+        };
+        const QString current = triggerSql();
+        const qsizetype when = current.indexOf(QStringLiteral("WHEN EXISTS"));
+        QVERIFY2(when > 0, qPrintable(current));
+        Sql::exec(db, QStringLiteral("DROP TRIGGER summary_totals_line_insert"));
+        Sql::exec(db, current.left(when) + current.mid(current.indexOf(QStringLiteral("BEGIN"), when)));
+        Sql::exec(db, QStringLiteral("PRAGMA user_version = 6"));
+        Schema::upgrade(db);
+        QCOMPARE(triggerSql(), current);
+
+        NoteFixture::product(db, "A", 100);
+        NoteFixture::note(db, "N1", "张三", NoteStatus::printed, {{"A", 5.0}}, {{"日期2", "2024-01-15"}});
+        for (const char *qty : {"2", "3"})
+            Sql::exec(db, QStringLiteral("INSERT INTO shdsp (送货单号, 商品编号, 名称, 数量, 金额) VALUES ('N2', 'A', 'A', %1, 10)")
+                              .arg(QLatin1String(qty)));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM summary_totals WHERE 分组值 = '李四'")).toInt(), 0);
+        NoteFixture::note(db, "N2", "李四", NoteStatus::printed, {}, {{"日期2", "2024-01-16"}});
+        verifyDerivable(db, "lines stored before their note");
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 数量 FROM summary_totals WHERE 分组 = 1 AND 分组值 = '李四'")).toDouble(), 5.0);
+    }
+
     // Emptied groups are found through the partial indexes, not by reading the tables.
     void cleanUpReadsOnlyEmptiedRows()
     {
