@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/ServerAddress.h"
 #include "core/db/StepProgress.h"
 
 #include <QSqlDatabase>
@@ -19,6 +20,16 @@ QString filePath(const QString &programFolder);
 // CoreError naming it, and is left exactly as it was.
 QSqlDatabase open(const QString &programFolder, const QString &connectionName = defaultConnection,
                   const StepProgress &progress = {});
+
+// Opens the firm's database on a PostgreSQL server. An empty database is set up with every table and
+// the default rows and marked as ours; one of ours of an older version is upgraded; a database with
+// other tables is refused and left untouched. A server that cannot be reached, or refuses the log-in,
+// is a CoreError naming host and database. The password, when given, is only handed to libpq.
+QSqlDatabase openServer(const ServerAddress &address, const QString &password = {},
+                        const QString &connectionName = defaultConnection, const StepProgress &progress = {});
+
+// Whether the connection is to a server (PostgreSQL) rather than the embedded file.
+bool isServer(const QSqlDatabase &db);
 
 // Why an existing file cannot be used, or an empty string when it is one of ours.
 QString checkExisting(const QString &path);
