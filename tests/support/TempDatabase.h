@@ -4,7 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A new database with the default rows in a temporary program folder, removed afterwards.
+// A new database with the default rows in a temporary program folder, removed afterwards. With
+// QINGHE_TEST_PG set, the database is a new one on that PostgreSQL server (the folder stays local).
 class TempDatabase
 {
 public:
@@ -17,9 +18,12 @@ public:
     QSqlDatabase db() const { return m_db; }
     QString folder() const { return m_dir.path(); }
     QString connectionName() const { return m_connectionName; }
+    // Whether the tests run on a server.
+    static bool onServer();
 
 private:
     QTemporaryDir m_dir;
     QString m_connectionName;
     QSqlDatabase m_db;
+    QString m_serverDatabase;
 };

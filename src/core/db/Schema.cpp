@@ -2,8 +2,10 @@
 
 #include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
+#include "core/db/Dialect.h"
 #include "core/db/PartyListSchema.h"
 #include "core/db/ScaleIndexes.h"
+#include "core/db/ServerIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/SummaryTotals.h"
 #include "core/db/TransactionGuard.h"
@@ -60,15 +62,24 @@ struct Step
 void create(const QSqlDatabase &db, const StepProgress &progress)
 {
     TransactionGuard guard(db);
+    const bool server = Dialect::isPostgres(db);
     for (const QString &statement : statements())
-        Sql::exec(db, statement);
+        Sql::exec(db, server ? Dialect::serverDdl(statement) : statement);
     DefaultRows::insert(db);
     fillReadingInitials(db);
-    buildSearchIndexes(db, progress);
-    ScaleIndexes::add(db, progress);
-    SummaryTotals::add(db, progress);
-    Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
-    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    if (server) {
+        ServerIndexes::add(db);
+        // Marks the database as ours, as application_id marks a file.
+        Sql::exec(db, QStringLiteral("CREATE TABLE qinghe_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+        Sql::exec(db, QStringLiteral("INSERT INTO qinghe_meta (name, value) VALUES ('application_id', :a), ('schema_version', '0')"),
+                  {{":a", QString::number(applicationId)}});
+    } else {
+        buildSearchIndexes(db, progress);
+        ScaleIndexes::add(db, progress);
+        SummaryTotals::add(db, progress);
+        Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
+    }
+    Dialect::storeVersion(db, version);
     guard.commit();
 }
 
@@ -92,7 +103,7 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         // 7: a note's lines stored before the note are counted once, with the note.
         {{}, SummaryTotals::skipLinesBeforeTheirNote},
     };
-    const int current = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    const int current = Dialect::storedVersion(db);
     if (current >= version)
         return;
     TransactionGuard guard(db);
@@ -103,7 +114,7 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         if (step.then)
             step.then(db, progress);
     }
-    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    Dialect::storeVersion(db, version);
     guard.commit();
     // An upgrade of a big file leaves a journal as big as what it built; every later start would
     // read it through before the first query.

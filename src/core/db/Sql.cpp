@@ -1,6 +1,7 @@
 #include "core/db/Sql.h"
 
 #include "core/common/CoreError.h"
+#include "core/db/Dialect.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -16,7 +17,7 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(Dialect::statement(db, sql)))
         throw CoreError(failure(query, sql));
     return query;
 }
@@ -24,7 +25,7 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 QSqlQuery prepareForModel(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
-    if (!query.prepare(sql))
+    if (!query.prepare(Dialect::statement(db, sql)))
         throw CoreError(failure(query, sql));
     return query;
 }
@@ -37,6 +38,16 @@ void execPrepared(QSqlQuery &query)
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list<Binding> values)
 {
+    // The server prepares only queries and data changes; a statement without values (DDL, SET, a
+    // lock) goes as it is.
+    if (values.size() == 0 && Dialect::isPostgres(db)) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const QString statement = Dialect::statement(db, sql);
+        if (!query.exec(statement))
+            throw CoreError(failure(query, statement));
+        return query;
+    }
     QSqlQuery query = prepare(db, sql);
     for (const auto &[name, value] : values)
         query.bindValue(QString::fromLatin1(name), value);

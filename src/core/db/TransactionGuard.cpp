@@ -1,6 +1,7 @@
 #include "core/db/TransactionGuard.h"
 
 #include "core/common/CoreError.h"
+#include "core/db/Dialect.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -25,6 +26,15 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db)
                                                                          : QStringLiteral("BEGIN");
     run(m_depth == 0 ? begin : QStringLiteral("SAVEPOINT tg%1").arg(m_depth));
     ++depth;
+    if (m_depth == 0) {
+        try {
+            Dialect::lockForWriting(m_db);
+        } catch (...) {
+            --depth;
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
 }
 
 TransactionGuard::~TransactionGuard()

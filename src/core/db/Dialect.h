@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What differs between the embedded SQLite file and a PostgreSQL server, kept here so callers write one
+// statement for both.
+namespace Dialect {
+
+bool isPostgres(const QSqlDatabase &db);
+
+// A CREATE TABLE written for SQLite, as the server takes it: autonumbers become identity columns,
+// REAL double precision (money keeps its cents), BLOB bytea; WITHOUT ROWID goes.
+QString serverDdl(const QString &sqliteDdl);
+
+// Whether a table of that name exists in the database (the current schema on a server).
+bool hasTable(const QSqlDatabase &db, const QString &name);
+
+// The schema version written by this program, and writing it; on a file PRAGMA user_version, on a
+// server the row of qinghe_meta. 0 when none.
+int storedVersion(const QSqlDatabase &db);
+void storeVersion(const QSqlDatabase &db, int version);
+
+// Run first in every write transaction. Writers take turns, as SQLite's BEGIN IMMEDIATE makes them on
+// a file: on a server every clerk's write transaction waits for the one before to end, so what it reads
+// (the last note number, a balance, stock) is current and no update of another clerk is lost.
+void lockForWriting(const QSqlDatabase &db);
+
+} // namespace Dialect
+
+namespace Dialect {
+
+// A statement as the connection's engine takes it. On a server: LIKE matches letters regardless of
+// case as it does in SQLite (ILIKE), and SQLite's total(x) becomes COALESCE(SUM(x), 0).
+QString statement(const QSqlDatabase &db, const QString &sql);
+
+} // namespace Dialect
