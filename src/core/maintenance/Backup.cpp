@@ -9,8 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QVersionNumber>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -98,18 +105,186 @@ bool replaceFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The first row of bktime holds the last backup (id is the autonumber on both engines).
 void writeLastBackup(const QSqlDatabase &db, const QDateTime &when, const QString &folder)
 {
     TransactionGuard guard(db);
-    const QVariant row = Sql::scalar(db, QStringLiteral("SELECT MIN(rowid) FROM bktime"));
+    const QVariant row = Sql::scalar(db, QStringLiteral("SELECT MIN(id) FROM bktime"));
     const QString time = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (row.isNull())
         Sql::exec(db, QStringLiteral("INSERT INTO bktime (bk_time, bk_path) VALUES (:t, :p)"),
                   {{":t", time}, {":p", folder}});
     else
-        Sql::exec(db, QStringLiteral("UPDATE bktime SET bk_time = :t, bk_path = :p WHERE rowid = :r"),
+        Sql::exec(db, QStringLiteral("UPDATE bktime SET bk_time = :t, bk_path = :p WHERE id = :r"),
                   {{":t", time}, {":p", folder}, {":r", row}});
     guard.commit();
+}
+
+bool onServer(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+CoreError backupNotDone(const QString &why, const QString &target)
+{
+    return CoreError(QStringLiteral("备份没有完成：%1\n备份位置：%2\n原有的备份文件没有改动。").arg(why, native(target)));
+}
+
+// A PostgreSQL client program: on PATH, else in the newest server package's bin folder.
+QString postgresProgram(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
+        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
+    });
+    for (const QString &version : found) {
+        const QString candidate = versions.filePath(version + QStringLiteral("/bin/") + name);
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
+// A value of a libpq connection string, quoted as libpq reads it.
+QString connectionValue(QString value)
+{
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+// What pg_dump's --dbname gets: the database name, and the connection's options (written for the
+// Qt driver as key=value;key=value) but its program name, so the server shows the dump as pg_dump.
+QString dumpConnection(const QSqlDatabase &db)
+{
+    QStringList parts{QStringLiteral("dbname=") + connectionValue(db.databaseName())};
+    for (const QString &option : db.connectOptions().split(u';', Qt::SkipEmptyParts)) {
+        const QString key = option.section(u'=', 0, 0).trimmed();
+        if (!key.isEmpty() && key != QLatin1String("application_name"))
+            parts << option.trimmed();
+    }
+    return parts.join(u' ');
+}
+
+// A file name made of the database name: characters a folder cannot hold become "_".
+QString dumpFileName(const QSqlDatabase &db)
+{
+    QString name = db.databaseName();
+    for (QChar &c : name) {
+        if (c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("database");
+    return name + QStringLiteral(".dump");
+}
+
+struct Finished
+{
+    bool ok = false;
+    QString output;
+    QString problem; // trimmed standard error, or why the program did not run
+};
+
+// Runs a program with an argument list (no shell) and waits for it. Standard input is empty, so
+// nothing ever waits for a password typed in.
+Finished runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    Finished result;
+    if (!process.waitForStarted(-1)) {
+        result.problem = QStringLiteral("无法运行 %1（%2）").arg(native(program), process.errorString());
+        return result;
+    }
+    process.waitForFinished(-1);
+    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.problem = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    result.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!result.ok && result.problem.isEmpty())
+        result.problem = process.exitStatus() == QProcess::NormalExit
+                             ? QStringLiteral("%1 以代码 %2 结束").arg(QFileInfo(program).fileName()).arg(process.exitCode())
+                             : QStringLiteral("%1 意外中止").arg(QFileInfo(program).fileName());
+    return result;
+}
+
+// The tables whose data the archive's list of contents names ("TABLE DATA <schema> <table> <owner>").
+QSet<QString> tablesWithData(const QString &contents)
+{
+    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE DATA \\S+ (\\S+) "),
+                                          QRegularExpression::MultilineOption);
+    QSet<QString> tables;
+    for (auto it = entry.globalMatch(contents); it.hasNext();)
+        tables.insert(it.next().captured(1));
+    return tables;
+}
+
+// backupTo on a server: pg_dump into a temporary file beside the target, checked with pg_restore.
+QString backupServer(const QSqlDatabase &db, const QString &folder, const Options &options)
+{
+    const QString target = QDir(folder).filePath(dumpFileName(db));
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    const auto failed = [&](const QString &why) {
+        QFile::remove(temp);
+        return backupNotDone(why, target);
+    };
+
+    const QString dump = postgresProgram(QStringLiteral("pg_dump"));
+    if (dump.isEmpty())
+        throw failed(QStringLiteral("找不到 pg_dump（PostgreSQL 的备份程序），请安装 PostgreSQL 客户端程序"));
+    // pg_restore of the same installation reads what that pg_dump writes.
+    QString restore = QFileInfo(dump).dir().filePath(QStringLiteral("pg_restore"));
+    if (!QFileInfo(restore).isExecutable())
+        restore = postgresProgram(QStringLiteral("pg_restore"));
+    if (restore.isEmpty())
+        throw failed(QStringLiteral("找不到 pg_restore（PostgreSQL 的恢复程序），无法检查备份文件"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!db.password().isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), db.password());
+    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                          QStringLiteral("--file=") + temp};
+    if (!db.hostName().isEmpty())
+        arguments << QStringLiteral("--host=") + db.hostName();
+    if (db.port() > 0)
+        arguments << QStringLiteral("--port=") + QString::number(db.port());
+    if (!db.userName().isEmpty())
+        arguments << QStringLiteral("--username=") + db.userName();
+    arguments << QStringLiteral("--dbname=") + dumpConnection(db);
+
+    if (options.progress)
+        options.progress(0, 1);
+    const Finished dumped = runProgram(dump, arguments, environment);
+    if (!dumped.ok)
+        throw failed(dumped.problem);
+    if (!QFileInfo(temp).isFile())
+        throw failed(QStringLiteral("pg_dump 没有写出 %1").arg(native(temp)));
+
+    const Finished listed = runProgram(restore, {QStringLiteral("--list"), temp}, environment);
+    if (!listed.ok)
+        throw failed(QStringLiteral("备份文件检查不通过（%1）").arg(listed.problem));
+    const QSet<QString> withData = tablesWithData(listed.output);
+    if (withData.isEmpty())
+        throw failed(QStringLiteral("备份文件检查不通过（其中没有任何表的数据）"));
+    const QStringList present = db.tables();
+    for (const char *table : countedTables) {
+        const QString name = QLatin1String(table);
+        if (present.contains(name) && !withData.contains(name))
+            throw failed(QStringLiteral("备份文件检查不通过（其中没有 %1 表的数据）").arg(name));
+    }
+    if (!replaceFile(temp, target))
+        throw failed(QStringLiteral("无法写入 %1").arg(native(target)));
+    if (options.progress)
+        options.progress(1, 1);
+    writeLastBackup(db, options.now, QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    return target;
 }
 
 } // namespace
@@ -129,7 +304,7 @@ QString ensureDayFolder(const QString &programFolder, const QDate &day)
 
 LastBackup last(const QSqlDatabase &db)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT bk_time, bk_path FROM bktime ORDER BY rowid LIMIT 1"));
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT bk_time, bk_path FROM bktime ORDER BY id LIMIT 1"));
     if (!query.next())
         return {};
     return {query.value(0).toString(), query.value(1).toString()};
@@ -154,6 +329,8 @@ QString backupTo(const QSqlDatabase &db, const QString &folder, const Options &o
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
         throw CoreError(QStringLiteral("备份没有完成：文件夹 %1 不存在。").arg(native(folder)));
+    if (onServer(db))
+        return backupServer(db, folder, options);
     const QString source = db.databaseName();
     const QString target = QDir(folder).filePath(Database::fileName);
     if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
@@ -163,7 +340,7 @@ QString backupTo(const QSqlDatabase &db, const QString &folder, const Options &o
 
     auto failed = [&](const QString &why) {
         removeWithCompanions(temp);
-        return CoreError(QStringLiteral("备份没有完成：%1\n备份位置：%2\n原有的备份文件没有改动。").arg(why, native(target)));
+        return backupNotDone(why, target);
     };
 
     try {
@@ -236,8 +413,15 @@ QString checkRestorable(const QString &file)
     return {};
 }
 
+bool restoreAllowed(const QSqlDatabase &db)
+{
+    return !onServer(db);
+}
+
 QString restoreFrom(QSqlDatabase &db, const QString &file, const Options &options)
 {
+    if (!restoreAllowed(db))
+        throw CoreError(serverRestoreRefusal);
     if (file.trimmed().isEmpty())
         throw CoreError(QStringLiteral("数据保存路径不能为空!"));
     const QString live = db.databaseName();

@@ -90,7 +90,8 @@ void SjhfForm::showEvent(QShowEvent *event)
         return;
     const Backup::LastBackup last = Backup::last(m_context->db());
     m_lastTime->setText(Backup::lastBackupText(last));
-    m_file->setText(last.folder.isEmpty()
+    // On a server there is no file to restore from here, so none is offered.
+    m_file->setText(last.folder.isEmpty() || !Backup::restoreAllowed(m_context->db())
                         ? QString()
                         : QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(last.folder)).filePath(Database::fileName)));
     m_progress->setValue(0);
@@ -117,6 +118,10 @@ void SjhfForm::setBusy(bool busy)
 
 bool SjhfForm::restore()
 {
+    if (!Backup::restoreAllowed(m_context->db())) {
+        MessageBoxes::warning(this, Backup::serverRestoreRefusal, questionCaption);
+        return false;
+    }
     const QString file = QDir::fromNativeSeparators(m_file->text().trimmed());
     if (file.isEmpty()) {
         MessageBoxes::warning(this, QStringLiteral("数据保存路径不能为空!"), questionCaption);

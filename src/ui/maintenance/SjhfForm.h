@@ -11,7 +11,8 @@ class QToolButton;
 
 // "数据恢复" (sjhf_form): puts a backup in place of the live database. Only one of our databases
 // that passes its check is taken; the replaced one is kept beside it so the restore can be undone,
-// and the program goes on with the restored data.
+// and the program goes on with the restored data. On a server install it only says that the server's
+// administrator restores the database.
 class SjhfForm : public QDialog
 {
     Q_OBJECT

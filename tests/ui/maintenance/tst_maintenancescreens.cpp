@@ -5,6 +5,7 @@
 #include "core/maintenance/Backup.h"
 #include "support/MessageBoxCloser.h"
 #include "support/NoteFixture.h"
+#include "support/ScratchServerDatabase.h"
 #include "support/TempDatabase.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PageHost.h"
@@ -316,6 +317,38 @@ private slots:
         QCOMPARE(notes(), 4);
         QCOMPARE(NoteFixture::count(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = 'LATE'")), 1);
         QCOMPARE(replaced.size(), 2);
+    }
+
+    // On a server install the window offers no file and only says who restores there.
+    void restoreWindowOnAServerSaysWhoRestores()
+    {
+        if (const QString why = ScratchServerDatabase::unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        ScratchServerDatabase server(QStringLiteral("server"));
+        server.makeNoteTables({QStringLiteral("A0"), QStringLiteral("A1")});
+        QTemporaryDir elsewhere;
+        const QString backup = Backup::backupTo(server.db(), elsewhere.path());
+        AppContext context(server.db(), m_db->folder());
+        context.setUser(1, QStringLiteral("Admin"), QStringLiteral("管理"));
+        const auto serverNotes = [&] { return NoteFixture::count(server.db(), QStringLiteral("SELECT COUNT(*) FROM shd")); };
+
+        SjhfForm form(&context);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(child<QLabel>(&form, "lbk_time")->text().contains(QStringLiteral("星期")));
+        auto *path = child<QLineEdit>(&form, "fbk_edit");
+        QCOMPARE(path->text(), QString());
+        path->setText(backup);
+        QSignalSpy replacing(&context, &AppContext::databaseReplacing);
+        MessageBoxCloser closer(QMessageBox::Yes);
+        QTest::keyClick(&form, Qt::Key_F2);
+        QCOMPARE(closer.texts(), QStringList{Backup::serverRestoreRefusal});
+        QCOMPARE(closer.boxes().first().icon, QMessageBox::Warning);
+        QCOMPARE(replacing.size(), 0);
+        QVERIFY(server.db().isOpen());
+        QCOMPARE(serverNotes(), 2);
+        QVERIFY(!child<QLabel>(&form, "keptLabel")->isVisible());
+        QVERIFY(child<QPushButton>(&form, "BitBtn1")->isEnabled());
     }
 
     void combinedWindowChecksTheRightAtTheClick_data()
