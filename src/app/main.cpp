@@ -2,6 +2,7 @@
 #include "core/app/SingleInstance.h"
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/ServerAddress.h"
 #include "core/db/ShippedFormats.h"
 #include "ui/app/AppTitle.h"
 #include "ui/app/LoginForm.h"
@@ -18,11 +19,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 // An installed program's folder is read-only and shared by every user: each keeps the data in the
 // home folder. A program run from its build folder keeps the data beside itself.
@@ -55,6 +59,36 @@ static StepProgress openingProgress(std::unique_ptr<QProgressDialog> &dialog)
     };
 }
 
+// The firm's database on a server. libpq first looks for a password itself (PGPASSFILE, ~/.pgpass);
+// when the server still wants one, the clerk types it. It lives only in this function's memory.
+// Unattended, nothing is asked: the message goes to stderr.
+static std::optional<QSqlDatabase> openOnServer(const ServerAddress &address, bool unattended)
+{
+    QString password;
+    for (;;) {
+        try {
+            std::unique_ptr<QProgressDialog> opening;
+            return Database::openServer(address, password, Database::defaultConnection, openingProgress(opening));
+        } catch (const CoreError &error) {
+            const bool wantsPassword = error.userMessage().contains(QStringLiteral("需要密码"));
+            if (!wantsPassword || unattended) {
+                std::fputs(qPrintable(error.userMessage() + u'\n'), stderr);
+                if (!unattended)
+                    QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
+                return std::nullopt;
+            }
+            const QString who = address.user.isEmpty() ? address.text() : address.user + u'@' + address.text();
+            const QString label = (password.isEmpty() ? QString() : error.userMessage() + QStringLiteral("\n\n"))
+                                  + QStringLiteral("%1 的密码：").arg(who);
+            bool ok = false;
+            password = QInputDialog::getText(nullptr, QStringLiteral("数据库密码"), label, QLineEdit::Password,
+                                             QString(), &ok);
+            if (!ok)
+                return std::nullopt;
+        }
+    }
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -70,6 +104,10 @@ int main(int argc, char *argv[])
                                  QStringLiteral("程序文件夹（数据库 trfp.mdb、界面布局和备份所在），默认为程序所在文件夹（安装版为 ~/.local/share/qinghe）。"),
                                  QStringLiteral("folder"));
     parser.addOption(dirOption);
+    QCommandLineOption dbOption(QStringLiteral("db"),
+                                QStringLiteral("用 PostgreSQL 服务器上的数据库，地址形如 postgresql://主机:端口/数据库名?user=用户名（不写密码：密码放在 ~/.pgpass 里，或启动时输入）。不给时看程序文件夹里的 qinghe.ini，也没有就用 trfp.mdb。"),
+                                QStringLiteral("address"));
+    parser.addOption(dbOption);
     // For tests: where the single-copy lock lives, and refusing a second copy without a box.
     QCommandLineOption lockOption(QStringLiteral("instance-lock-dir"), QString(), QStringLiteral("folder"));
     lockOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -92,12 +130,31 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         QSqlDatabase db;
+        // --db wins over qinghe.ini; with neither, the file in the program folder.
+        const bool unattended = parser.isSet(unattendedOption);
+        std::optional<ServerAddress> server;
         try {
-            std::unique_ptr<QProgressDialog> opening;
-            db = Database::open(programFolder, Database::defaultConnection, openingProgress(opening));
+            server = parser.isSet(dbOption) ? ServerChoice::fromUrl(parser.value(dbOption))
+                                            : ServerChoice::fromIni(programFolder);
         } catch (const CoreError &error) {
-            QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
+            std::fputs(qPrintable(error.userMessage() + u'\n'), stderr);
+            if (!unattended)
+                QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
             return 1;
+        }
+        if (server) {
+            const std::optional<QSqlDatabase> opened = openOnServer(*server, unattended);
+            if (!opened)
+                return 1;
+            db = *opened;
+        } else {
+            try {
+                std::unique_ptr<QProgressDialog> opening;
+                db = Database::open(programFolder, Database::defaultConnection, openingProgress(opening));
+            } catch (const CoreError &error) {
+                QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
+                return 1;
+            }
         }
         AppContext context(db, programFolder);
         // The label page is a file beside the program; a fresh install starts with ours.
