@@ -4,6 +4,9 @@
 #include "core/db/Sql.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <functional>
 
 namespace Dialect {
 
@@ -69,11 +72,35 @@ namespace Dialect {
 
 namespace {
 
-// total( … ) → COALESCE(SUM( … ), 0), matching the closing parenthesis; the statements are ours, so
-// parentheses inside string literals do not occur in them.
-QString replaceTotal(const QString &sql)
+// Splits the text between a function's parentheses at its top-level commas.
+QStringList arguments(const QString &inner)
 {
-    static const QRegularExpression open(QStringLiteral("\\btotal\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    QStringList parts;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',') {
+            parts << inner.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    parts << inner.mid(from);
+    return parts;
+}
+
+// Every call of the SQLite function name( … ) rewritten by make from its arguments, matching the
+// closing parenthesis; the statements are ours, so parentheses in string literals do not occur.
+QString replaceCalls(const QString &sql, const QString &name, const std::function<QString(const QStringList &)> &make)
+{
+    const QRegularExpression open(QStringLiteral("\\b%1\\s*\\(").arg(name), QRegularExpression::CaseInsensitiveOption);
     QString out = sql;
     qsizetype from = 0;
     for (;;) {
@@ -91,11 +118,10 @@ QString replaceTotal(const QString &sql)
         }
         if (depth != 0)
             return out;
-        const QString inner = out.mid(start, i - 1 - start);
-        const QString replacement = QStringLiteral("COALESCE(SUM(%1), 0)").arg(inner);
+        const QString replacement = make(arguments(out.mid(start, i - 1 - start)));
         out.replace(m.capturedStart(), i - m.capturedStart(), replacement);
-        // Carries on inside, for a total within a total.
-        from = m.capturedStart() + QStringLiteral("COALESCE(SUM(").size();
+        // Carries on after the call's name, for a call within a call.
+        from = m.capturedStart() + 1;
     }
 }
 
@@ -103,12 +129,21 @@ QString replaceTotal(const QString &sql)
 
 QString statement(const QSqlDatabase &db, const QString &sql)
 {
-    if (!isPostgres(db))
-        return sql;
+    return isPostgres(db) ? serverStatement(sql) : sql;
+}
+
+QString serverStatement(const QString &sql)
+{
     static const QRegularExpression like(QStringLiteral("\\bLIKE\\b"));
     QString out = sql;
     out.replace(like, QStringLiteral("ILIKE"));
-    return replaceTotal(out);
+    out = replaceCalls(out, QStringLiteral("total"), [](const QStringList &a) {
+        return QStringLiteral("COALESCE(SUM(%1), 0)").arg(a.join(u','));
+    });
+    return replaceCalls(out, QStringLiteral("group_concat"), [](const QStringList &a) {
+        return QStringLiteral("string_agg(CAST(%1 AS TEXT), %2)")
+            .arg(a.value(0).trimmed(), a.size() > 1 ? a.at(1).trimmed() : QStringLiteral("','"));
+    });
 }
 
 } // namespace Dialect

@@ -31,7 +31,9 @@ void lockForWriting(const QSqlDatabase &db);
 namespace Dialect {
 
 // A statement as the connection's engine takes it. On a server: LIKE matches letters regardless of
-// case as it does in SQLite (ILIKE), and SQLite's total(x) becomes COALESCE(SUM(x), 0).
+// case as it does in SQLite (ILIKE), and SQLite's total(x) becomes COALESCE(SUM(x), 0), group_concat string_agg.
 QString statement(const QSqlDatabase &db, const QString &sql);
+// The same for a server, whatever the connection.
+QString serverStatement(const QString &sql);
 
 } // namespace Dialect
