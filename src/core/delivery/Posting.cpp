@@ -5,6 +5,7 @@
 #include "core/common/Numbering.h"
 #include "core/common/PinyinInitials.h"
 #include "core/common/ReadingInitials.h"
+#include "core/common/Rounding.h"
 #include "core/common/SettingsRow.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
@@ -252,6 +253,19 @@ Result takenNumber(const QSqlDatabase &db)
     return result;
 }
 
+std::optional<double> storedBalance(const QVariantMap &customer)
+{
+    const QVariant stored = customer.value(QStringLiteral("上欠金额"));
+    return stored.isNull() ? std::nullopt : std::optional<double>(round2(stored.toDouble()));
+}
+
+bool sameMoney(const std::optional<double> &a, const std::optional<double> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return qRound64(*a * 100) == qRound64(*b * 100);
+}
+
 Result post(const QSqlDatabase &db, const Request &request, Mode mode)
 {
     if (request.shownNumber.isEmpty())
@@ -267,6 +281,14 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
         const QString sharedName = CustomerNames::sharedNameRefusal(db, owner.psid.toInt());
         if (!sharedName.isEmpty())
             return refused(sharedName);
+        // Read under the write lock: no other posting moves it until this one ends.
+        const std::optional<double> balanceNow = storedBalance(customer);
+        std::optional<double> broughtForward = request.broughtForward;
+        if (request.balanceKnown && !sameMoney(balanceNow, request.balanceShown)) {
+            if (!sameMoney(request.broughtForward, request.balanceShown))
+                return refused(balanceMoved.arg(balanceNow ? NoteTotals::plainText(*balanceNow) : QString()));
+            broughtForward = balanceNow;
+        }
 
         const QString number = numberToStore(db, settings, request.shownNumber);
         // Two stored notes with one number would mix their lines in the register.
@@ -288,8 +310,7 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
             if (settings.flag(QStringLiteral("是否追加")))
                 appendNewProducts(db, lines, customerName);
 
-            const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, owner), request.broughtForward,
-                                                     request.received);
+            const NoteTotals totals = NoteTotals::of(WorkingLines::total(db, owner), broughtForward, request.received);
             storeNote(db, request, customer, owner, number, totals, mode);
             rememberPrices(db, owner, customerName);
             if (!handTyped(settings))

@@ -18,6 +18,8 @@ namespace Posting {
 inline const QString emptyNumber = QStringLiteral("送货单号不能为空！");
 inline const QString numberTaken = QStringLiteral("送货单号重复,进行自动修正!");
 inline const QString noLines = QStringLiteral("送货产品不能为空!");
+// %1: the customer's balance as it is now.
+inline const QString balanceMoved = QStringLiteral("其他开票员刚为该客户开了送货单，上欠金额已变为 %1。请核对上欠金额后再打印。");
 inline const QString noNumberToSave = QStringLiteral("送货单号没有生成，送货单不能保存，请跟软件客服联系！");
 inline const QString saved = QStringLiteral("送货单已经保存!");
 inline const QString statementFormat = QStringLiteral("客户对账单");
@@ -30,6 +32,11 @@ struct Request
     QString shownNumber;                   // shdno
     QDate date;                            // kp
     std::optional<double> broughtForward;  // sqje; nullopt for an empty box
+    // The customer's stored balance as the page showed it, when the page tells: another clerk's note
+    // for the same customer may have moved it since. An untouched box then takes the balance as it
+    // is now; a box typed otherwise is refused, so that neither clerk's amount is lost.
+    bool balanceKnown = false;
+    std::optional<double> balanceShown;
     std::optional<double> received;        // bcsk
     QString formatName;                    // REdit, the format chosen for printing
     QString loginName;

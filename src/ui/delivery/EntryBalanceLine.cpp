@@ -42,6 +42,7 @@ EntryBalanceLine::EntryBalanceLine(QWidget *parent)
             return;
         m_broughtForward->setModified(false);
         const std::optional<double> value = MoneyText::read(m_broughtForward->text()).value;
+        m_storedShown = value;
         emit broughtForwardEdited(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double)));
     });
     connect(m_received, &QLineEdit::editingFinished, this, [this] {
@@ -66,6 +67,7 @@ QLineEdit *EntryBalanceLine::moneyBox(const QString &name, const QString &label,
 void EntryBalanceLine::setBroughtForward(const QVariant &stored)
 {
     m_broughtForward->setText(stored.isNull() ? QString() : NoteTotals::plainText(round2(stored.toDouble())));
+    m_storedShown = stored.isNull() ? std::nullopt : std::optional<double>(round2(stored.toDouble()));
 }
 
 void EntryBalanceLine::clearReceived()

@@ -27,6 +27,8 @@ public:
     bool readable();
     // The boxes' money (nullopt for an empty box); throws CoreError for a box that cannot be read.
     std::optional<double> broughtForward() const;
+    // The customer's stored balance as this line last showed or wrote it.
+    std::optional<double> storedShown() const { return m_storedShown; }
     std::optional<double> received() const;
 
 signals:
@@ -44,6 +46,7 @@ private:
 
     bool m_refusingMoney = false;
     QLineEdit *m_broughtForward; // sqje
+    std::optional<double> m_storedShown;
     QLineEdit *m_received;       // bcsk
     QLineEdit *m_delivered;      // bcje
     QLineEdit *m_accumulated;    // ljqk

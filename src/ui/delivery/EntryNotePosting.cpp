@@ -30,6 +30,8 @@ Posting::Request EntryNotePosting::request(const QString &formatName) const
     r.shownNumber = m_header->shownNumber();
     r.date = m_header->noteDate();
     r.broughtForward = m_balance->broughtForward();
+    r.balanceKnown = true;
+    r.balanceShown = m_balance->storedShown();
     r.received = m_balance->received();
     r.formatName = formatName;
     r.loginName = m_context->loginName();

@@ -329,6 +329,46 @@ private slots:
         QCOMPARE(shownBalance(db), std::optional<double>(132.0));
     }
 
+    // Two clerks, one customer: the second clerk's page still shows the balance before the first
+    // clerk's note. An untouched box takes the balance as it is now; a box typed otherwise is refused
+    // with the balance now, storing nothing; with nothing moved, the typed box stands.
+    void balanceMovedByAnotherClerk_data()
+    {
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<double>("carried");
+        QTest::newRow("box untouched, balance moved") << 100.0 << 100.0 << true << 150.0;
+        QTest::newRow("box typed, balance moved") << 100.0 << 80.0 << false << 0.0;
+        QTest::newRow("box typed, nothing moved") << 150.0 << 80.0 << true << 80.0;
+    }
+
+    void balanceMovedByAnotherClerk()
+    {
+        QFETCH(double, shown);
+        QFETCH(double, typed);
+        QFETCH(bool, posted);
+        QFETCH(double, carried);
+        const QSqlDatabase db = m_db->db();
+        // The other clerk's note has just moved the balance from 100 to 150.
+        Sql::exec(db, QStringLiteral("UPDATE cust SET 上欠金额 = 150 WHERE psid = :p"), {{":p", m_psid}});
+        addLine(db, m_psid, kCustomer, QStringLiteral("A001"), 2, 5);
+        Posting::Request r = request(QStringLiteral("2024050007"), typed, std::nullopt);
+        r.balanceKnown = true;
+        r.balanceShown = shown;
+        const Posting::Result result = Posting::print(db, r);
+        if (!posted) {
+            QCOMPARE(result.outcome, Posting::Outcome::Refused);
+            QCOMPARE(result.message, Posting::balanceMoved.arg(QStringLiteral("150")));
+            QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 0);
+            QCOMPARE(shownBalance(db), std::optional<double>(150.0));
+            return;
+        }
+        QCOMPARE(result.outcome, Posting::Outcome::Done);
+        QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM shd")).toDouble(), carried);
+        QCOMPARE(shownBalance(db), std::optional<double>(carried + 10));
+    }
+
     void newProductsAppended_data()
     {
         QTest::addColumn<bool>("append");
