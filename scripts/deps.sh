@@ -12,6 +12,7 @@ packages=(
   xvfb xauth poppler-utils zbar-tools imagemagick
   dpkg-dev file lintian desktop-file-utils xdotool
   cups printer-driver-cups-pdf  # the printing test runs its own scheduler with a PDF queue
+  postgresql postgresql-contrib libqt6sql6-psql  # the server option, and a throwaway server for its tests
   unicode-data  # Unihan readings: tools/pinyin regenerates and checks the pinyin table from them
 )
 

@@ -70,6 +70,14 @@ TempDatabase::TempDatabase(const QString &connectionName)
     m_db = Database::openServer(address, {}, m_connectionName);
 }
 
+QString TempDatabase::address() const
+{
+    if (m_serverDatabase.isEmpty())
+        return m_dir.path();
+    const ServerAddress server = testServer();
+    return QStringLiteral("postgresql://%1:%2/%3?user=%4").arg(server.host).arg(server.port).arg(m_serverDatabase, server.user);
+}
+
 TempDatabase::~TempDatabase()
 {
     m_db = QSqlDatabase();

@@ -18,6 +18,8 @@ public:
     QSqlDatabase db() const { return m_db; }
     QString folder() const { return m_dir.path(); }
     QString connectionName() const { return m_connectionName; }
+    // Where another program finds this database: the folder, or the server address with its name.
+    QString address() const;
     // Whether the tests run on a server.
     static bool onServer();
 
