@@ -16,7 +16,9 @@ static QString failure(const QSqlQuery &query, const QString &sql)
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // On a server a forward-only query streams its rows, and the next statement on the connection
+    // discards the ones not yet read: a loop that writes while it reads would silently stop early.
+    query.setForwardOnly(!Dialect::isPostgres(db));
     if (!query.prepare(Dialect::statement(db, sql)))
         throw CoreError(failure(query, sql));
     return query;
@@ -42,7 +44,6 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list
     // lock) goes as it is.
     if (values.size() == 0 && Dialect::isPostgres(db)) {
         QSqlQuery query(db);
-        query.setForwardOnly(true);
         const QString statement = Dialect::statement(db, sql);
         if (!query.exec(statement))
             throw CoreError(failure(query, statement));
