@@ -2,12 +2,15 @@
 
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/Dialect.h"
 #include "core/db/SummaryTotals.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
 #include <QProcess>
+#include <functional>
+#include <memory>
 #include <QtTest>
 
 using namespace DeliveryFixture;
@@ -23,7 +26,7 @@ bool near(double a, double b)
 // contradiction found is returned.
 QString contradiction(const QSqlDatabase &db)
 {
-    if (Sql::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+    if (!Dialect::isPostgres(db) && Sql::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
         return QStringLiteral("the database file is damaged");
     const QString printed = QStringLiteral("(SELECT 送货单号 FROM shd WHERE 状态 = '已打印')");
     for (int i = 1; i <= PostingScenario::productCount; ++i) {
@@ -78,8 +81,8 @@ QString contradiction(const QSqlDatabase &db)
         if (unremembered != 0)
             return QStringLiteral("%1 has posted products without a remembered price").arg(c.name);
     }
-    // The summaries' kept totals tell the same story as the lines.
-    const QStringList totals = SummaryTotals::differences(db);
+    // The summaries' kept totals (the file's own) tell the same story as the lines.
+    const QStringList totals = SummaryTotals::available(db) ? SummaryTotals::differences(db) : QStringList();
     if (!totals.isEmpty())
         return QStringLiteral("summary totals differ from the lines: ") + totals.first();
     const QVariant last = Sql::scalar(db, QStringLiteral("SELECT MAX(送货单号) FROM shd"));
@@ -108,6 +111,8 @@ private slots:
     {
         QFETCH(bool, print);
         QFETCH(bool, deleteLines);
+        if (TempDatabase::onServer())
+            QSKIP("the statement faults are injected through the file's own engine hooks");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         PostingScenario::seed(db);
@@ -151,18 +156,40 @@ private slots:
     {
         const QString crasher = QCoreApplication::applicationDirPath() + QStringLiteral("/posting_crasher");
         QVERIFY2(QFile::exists(crasher), "the posting_crasher helper must be built beside the test");
+        // The program folder's file, or a database on the server that the child posts to over its own connection.
         QTemporaryDir dir;
-        {
-            const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-seed"));
+        std::unique_ptr<TempDatabase> server;
+        QString where = dir.path();
+        if (TempDatabase::onServer()) {
+            server = std::make_unique<TempDatabase>(QStringLiteral("crash-check"));
+            const QSqlDatabase db = server->db();
             PostingScenario::seed(db);
+            where = QStringLiteral("postgresql://%1:%2/%3?user=%4").arg(db.hostName()).arg(db.port()).arg(db.databaseName(), db.userName());
+        } else {
+            {
+                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-seed"));
+                PostingScenario::seed(db);
+            }
+            Database::close(QStringLiteral("crash-seed"));
         }
-        Database::close(QStringLiteral("crash-seed"));
+        // What a clerk starting the program after the kill finds.
+        const auto check = [&](const std::function<QVariant(const QSqlDatabase &)> &read) {
+            if (server)
+                return read(server->db());
+            QVariant result;
+            {
+                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
+                result = read(db);
+            }
+            Database::close(QStringLiteral("crash-check"));
+            return result;
+        };
 
         QRandomGenerator rng(20240506);
         int killedWhilePosting = 0;
         for (int round = 0; round < 40; ++round) {
             QProcess child;
-            child.start(crasher, {dir.path(), QString::number(round + 1)});
+            child.start(crasher, {where, QString::number(round + 1)});
             QVERIFY(child.waitForStarted());
             // Let it run a random while, then SIGKILL it wherever it is.
             child.waitForFinished(40 + int(rng.bounded(400)));
@@ -173,20 +200,10 @@ private slots:
             if (said.last().startsWith("posting"))
                 ++killedWhilePosting;
 
-            QString problem;
-            {
-                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
-                problem = contradiction(db);
-            }
-            Database::close(QStringLiteral("crash-check"));
+            const QString problem = check([](const QSqlDatabase &db) { return contradiction(db); }).toString();
             QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("after round %1: %2").arg(round).arg(problem)));
         }
-        int notes = 0;
-        {
-            const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
-            notes = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt();
-        }
-        Database::close(QStringLiteral("crash-check"));
+        const int notes = check([](const QSqlDatabase &db) { return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")); }).toInt();
         qInfo("%d notes posted, %d kills landed inside a posting", notes, killedWhilePosting);
         QVERIFY(notes > 0);
         QVERIFY(killedWhilePosting > 0);
