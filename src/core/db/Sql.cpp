@@ -8,6 +8,15 @@
 
 namespace Sql {
 
+// SQLite steps through a forward-only result as it is read, with other statements in between. The
+// server's driver fetches a forward-only result row by row over the connection, and any other
+// statement before the last row throws the rest away: a loop that writes while it reads would see
+// only its first rows. There every result is fetched whole.
+static void setForwardOnly(QSqlQuery &query, const QSqlDatabase &db)
+{
+    query.setForwardOnly(!Dialect::isPostgres(db));
+}
+
 static QString failure(const QSqlQuery &query, const QString &sql)
 {
     return QStringLiteral("数据库操作失败：%1\n%2").arg(query.lastError().text(), sql.simplified());
@@ -16,9 +25,7 @@ static QString failure(const QSqlQuery &query, const QString &sql)
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
-    // On a server a forward-only query streams its rows, and the next statement on the connection
-    // discards the ones not yet read: a loop that writes while it reads would silently stop early.
-    query.setForwardOnly(!Dialect::isPostgres(db));
+    setForwardOnly(query, db);
     if (!query.prepare(Dialect::statement(db, sql)))
         throw CoreError(failure(query, sql));
     return query;
@@ -44,6 +51,7 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, std::initializer_list
     // lock) goes as it is.
     if (values.size() == 0 && Dialect::isPostgres(db)) {
         QSqlQuery query(db);
+        setForwardOnly(query, db);
         const QString statement = Dialect::statement(db, sql);
         if (!query.exec(statement))
             throw CoreError(failure(query, statement));

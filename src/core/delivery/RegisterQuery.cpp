@@ -310,8 +310,9 @@ BoundSql filter(const RegisterFilter &filter, const QSqlDatabase &db)
 BoundSql productSearch(const QString &text, const QSqlDatabase &db)
 {
     BoundSql query;
-    // SQLite keeps the order of a CROSS JOIN: scanning the lines once beats probing them per note.
-    const bool sqlite = !db.isValid() || db.driverName() == QLatin1String("QSQLITE");
+    // SQLite keeps the order of a CROSS JOIN: scanning the lines once beats probing them per note. Without
+    // a connection the statement is the plain one, for either engine: the server knows no CROSS JOIN … ON.
+    const bool sqlite = db.isValid() && db.driverName() == QLatin1String("QSQLITE");
     // The index narrows to the candidate lines; the LIKE tests keep exactly the rows of the plain scan.
     const QString phrase = indexedPhrase(lineIndex(), text, db);
     const QString narrowed = phrase.isEmpty() ? QString()

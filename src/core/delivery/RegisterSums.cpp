@@ -1,21 +1,38 @@
 #include "core/delivery/RegisterSums.h"
 
 #include "core/common/CoreError.h"
+#include "core/db/Dialect.h"
+#include "core/db/ScaleIndexes.h"
+#include "core/db/Sql.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <mutex>
 
 #include <sqlite3.h>
 
+// How the sums thread connects: read-only to the same file, or to the same server database as the
+// same user.
+struct SumsConnection
+{
+    QString driver;
+    QString database;
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+    QString options;
+};
+
 // Lives on the sums thread. Each request opens its own connection there and closes it after, so a
 // file replaced meanwhile (a restore) is read afresh and no read lingers on the file.
 class RegisterSumsWorker : public QObject
 {
 public:
-    explicit RegisterSumsWorker(QString path) : m_path(std::move(path)) {}
+    explicit RegisterSumsWorker(SumsConnection connection) : m_connection(std::move(connection)) {}
 
     RegisterQuery::Totals totals(const BoundSql &listQuery)
     {
@@ -23,19 +40,26 @@ public:
         RegisterQuery::Totals result;
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+            QSqlDatabase db = QSqlDatabase::addDatabase(m_connection.driver, name);
+            db.setDatabaseName(m_connection.database);
+            db.setHostName(m_connection.host);
+            db.setPort(m_connection.port);
+            db.setUserName(m_connection.user);
+            db.setPassword(m_connection.password);
+            db.setConnectOptions(m_connection.options);
             if (db.open()) {
-                const QVariant native = db.driver()->handle();
-                if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
-                    setRunning(*static_cast<sqlite3 *const *>(native.constData()));
                 try {
+                    const QVariant native = db.driver()->handle();
+                    if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
+                        setRunning(*static_cast<sqlite3 *const *>(native.constData()));
+                    else if (Dialect::isPostgres(db))
+                        setRunning(Sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
                     result = RegisterQuery::totals(db, listQuery);
                     ok = true;
                 } catch (const CoreError &) {
                 }
                 setRunning(nullptr);
+                setRunning(qint64(0));
             }
             db.close();
         }
@@ -45,12 +69,20 @@ public:
         return result;
     }
 
-    // From the caller's thread: stops the statement running now, if any.
-    void interrupt()
+    // From the caller's thread: stops the statement running now, if any. A server is asked to cancel
+    // it over the caller's connection.
+    void interrupt(const QSqlDatabase &callers)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_running)
             sqlite3_interrupt(m_running);
+        if (m_runningOnServer != 0 && Dialect::isPostgres(callers)) {
+            QSqlQuery cancel(callers);
+            cancel.prepare(QStringLiteral("SELECT pg_cancel_backend(:pid)"));
+            cancel.bindValue(QStringLiteral(":pid"), m_runningOnServer);
+            // Too late is harmless: the statement had ended and its sums are not delivered.
+            cancel.exec();
+        }
     }
 
 private:
@@ -59,21 +91,34 @@ private:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_running = handle;
     }
+    void setRunning(qint64 serverProcess)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_runningOnServer = serverProcess;
+    }
 
-    QString m_path;
+    SumsConnection m_connection;
     std::mutex m_mutex;
     sqlite3 *m_running = nullptr;
+    qint64 m_runningOnServer = 0;
 };
 
 RegisterSums::RegisterSums(const QSqlDatabase &db, QObject *parent)
     : QObject(parent), m_db(db)
 {
     const QString path = db.databaseName();
-    // Only a file on disk can be read from a second connection.
-    if (db.driverName() != QLatin1String("QSQLITE") || path.isEmpty() || path.startsWith(u':')
-        || path.startsWith(QStringLiteral("file:")) || !QFileInfo(path).isFile())
-        return;
-    m_worker = new RegisterSumsWorker(QFileInfo(path).absoluteFilePath());
+    SumsConnection connection;
+    if (Dialect::isPostgres(db)) {
+        connection = {db.driverName(), path, db.hostName(), db.port(), db.userName(), db.password(), db.connectOptions()};
+    } else {
+        // Only a file on disk can be read from a second connection.
+        if (db.driverName() != QLatin1String("QSQLITE") || path.isEmpty() || path.startsWith(u':')
+            || path.startsWith(QStringLiteral("file:")) || !QFileInfo(path).isFile())
+            return;
+        connection = {db.driverName(), QFileInfo(path).absoluteFilePath(), {}, -1, {}, {},
+                      QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")};
+    }
+    m_worker = new RegisterSumsWorker(std::move(connection));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("register sums"));
@@ -85,7 +130,7 @@ RegisterSums::~RegisterSums()
     if (!m_worker)
         return;
     ++m_generation;
-    m_worker->interrupt();
+    m_worker->interrupt(m_db);
     m_thread.quit();
     m_thread.wait();
 }
@@ -96,9 +141,10 @@ std::optional<RegisterQuery::Totals> RegisterSums::request(const BoundSql &listQ
     m_query = listQuery;
     // The older sums are no longer wanted: stop their statement rather than wait for it.
     if (m_pending && m_worker)
-        m_worker->interrupt();
+        m_worker->interrupt(m_db);
     m_pending = false;
-    if (!m_worker || listQuery.sums)
+    // Quick only where the per-customer totals are kept (the file); a server sums the notes.
+    if (!m_worker || (listQuery.sums && ScaleIndexes::hasCustomerTotals(m_db)))
         return RegisterQuery::totals(m_db, listQuery);
 
     m_pending = true;

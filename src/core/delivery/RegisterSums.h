@@ -13,7 +13,9 @@ class RegisterSumsWorker;
 
 // The register's footer sums without holding up its rows. Sums the per-customer totals give come
 // back at once; sums that need a pass over the matching notes run on a thread of their own, over a
-// read-only connection of their own to the same file, and arrive through ready(). A newer request
+// read-only connection of their own to the same file (or a connection of their own to the same
+// server database), and arrive through ready(). A server keeps no per-customer totals: its sums
+// always arrive later. A newer request
 // replaces an older one: the older is interrupted and its result never delivered.
 class RegisterSums : public QObject
 {

@@ -257,6 +257,8 @@ void TestStatement::statementQueriesUseAnIndex()
     QFETCH(bool, totals);
     QFETCH(bool, picked);
     QFETCH(bool, dates);
+    if (TempDatabase::onServer())
+        QSKIP("the query plans checked are the file's own");
     StatementFilter filter;
     if (dates) {
         filter.from = QStringLiteral("2024-01-01");

@@ -151,8 +151,8 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         fill(db);
-        // A file without the kept totals (as on a server) reads the lines and must agree.
-        if (QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("from the lines")))
+        // A file without the kept totals (as on a server) reads the lines and must agree; a server has none.
+        if (QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("from the lines")) && !TempDatabase::onServer())
             OlderVersions::dropSummaryTotals(db);
         const SummaryQuery::Filter f{filter, product, from, to};
         if (byMonth)
@@ -288,6 +288,8 @@ private slots:
         QFETCH(bool, dated);
         QFETCH(bool, inRun);
         QFETCH(QStringList, expected);
+        if (TempDatabase::onServer())
+            QSKIP("the query plans checked are the file's own");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         fill(db);

@@ -334,16 +334,19 @@ private slots:
             guard.commit();
         }
         Sql::exec(db, QStringLiteral("ANALYZE"));
-        QSqlQuery plan = Sql::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + Numbering::highestTodaySql(),
-                                   {{":today", QStringLiteral("2009-06-01")}});
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(3).toString();
-        const QString text = steps.join(u'\n');
-        // Whichever index leads with 日期2 serves it.
-        static const QRegularExpression dateIndex(QStringLiteral("USING (COVERING )?INDEX \\w+ \\(日期2=\\?\\)"));
-        QVERIFY2(text.contains(dateIndex), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("SCAN shd")), qPrintable(text));
+        // The query plan checked is the file's own; the number found is checked on a server too.
+        if (!TempDatabase::onServer()) {
+            QSqlQuery plan = Sql::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + Numbering::highestTodaySql(),
+                                       {{":today", QStringLiteral("2009-06-01")}});
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(3).toString();
+            const QString text = steps.join(u'\n');
+            // Whichever index leads with 日期2 serves it.
+            static const QRegularExpression dateIndex(QStringLiteral("USING (COVERING )?INDEX \\w+ \\(日期2=\\?\\)"));
+            QVERIFY2(text.contains(dateIndex), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("SCAN shd")), qPrintable(text));
+        }
         QCOMPARE(Sql::scalar(db, Numbering::highestTodaySql(), {{":today", QStringLiteral("2009-06-01")}}).toString(),
                  QStringLiteral("200906") + Numbering::counterText(151 * 50 + 50));
     }

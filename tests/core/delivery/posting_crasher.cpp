@@ -1,4 +1,5 @@
 // Posts notes in a loop until the crash test kills it; prints "posting N" and "posted N" around each.
+// The database is the program folder's file, or a server's when given a postgresql:// address.
 #include "PostingScenario.h"
 
 #include "core/db/Database.h"
@@ -11,10 +12,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: posting_crasher FOLDER SEED\n");
+        std::fprintf(stderr, "usage: posting_crasher FOLDER|ADDRESS SEED\n");
         return 2;
     }
-    const QSqlDatabase db = Database::open(QString::fromLocal8Bit(argv[1]), QStringLiteral("crasher"));
+    const QString where = QString::fromLocal8Bit(argv[1]);
+    const QSqlDatabase db = where.startsWith(QLatin1String("postgresql://"))
+        ? Database::openServer(ServerChoice::fromUrl(where), {}, QStringLiteral("crasher"))
+        : Database::open(where, QStringLiteral("crasher"));
     QRandomGenerator rng(QByteArray(argv[2]).toUInt());
     const QList<PostingScenario::Customer> customers = PostingScenario::customers(db);
     for (int i = 0;; ++i) {

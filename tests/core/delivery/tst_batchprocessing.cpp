@@ -119,9 +119,11 @@ private slots:
         QCOMPARE(column(db, notes.unprinted, "已收金额").toDouble(), paidNow ? 30.0 : 0.0);
         QCOMPARE(column(db, notes.printed, "已收金额").toDouble(), paidNow ? 10.0 : 0.0);
         QCOMPARE(column(db, notes.printed, "欠款金额").isNull(), paidNow);
-        // The summaries' totals follow the changed and deleted notes.
-        const QStringList totals = SummaryTotals::differences(db);
-        QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
+        // The summaries' totals (kept only in the file) follow the changed and deleted notes.
+        if (SummaryTotals::available(db)) {
+            const QStringList totals = SummaryTotals::differences(db);
+            QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
+        }
     }
 
     void deleteTakesOnlyUnprintedNotes()

@@ -116,7 +116,13 @@ private slots:
     void numberColumnsAreTheTablesNumbers()
     {
         for (const QString table : {QStringLiteral("cust_sp"), QStringLiteral("shdsp")}) {
-            QSqlQuery columns = Sql::exec(m_db->db(), QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(table));
+            // The server keeps money in double precision where the file says REAL.
+            QSqlQuery columns = TempDatabase::onServer()
+                ? Sql::exec(m_db->db(), QStringLiteral("SELECT column_name, CASE data_type WHEN 'double precision' THEN 'REAL' "
+                                                       "ELSE data_type END FROM information_schema.columns "
+                                                       "WHERE table_schema = current_schema() AND table_name = :t"),
+                            {{":t", table}})
+                : Sql::exec(m_db->db(), QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(table));
             int lineColumns = 0;
             while (columns.next()) {
                 const QString name = columns.value(0).toString();

@@ -2,12 +2,15 @@
 
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/Dialect.h"
 #include "core/db/SummaryTotals.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/TempDatabase.h"
 
 #include <QProcess>
+#include <functional>
+#include <memory>
 #include <QtTest>
 
 using namespace DeliveryFixture;
@@ -30,6 +33,8 @@ private slots:
     {
         QFETCH(bool, print);
         QFETCH(bool, deleteLines);
+        if (TempDatabase::onServer())
+            QSKIP("the statement faults are injected through the file's own engine hooks");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         PostingScenario::seed(db);
@@ -73,18 +78,40 @@ private slots:
     {
         const QString crasher = QCoreApplication::applicationDirPath() + QStringLiteral("/posting_crasher");
         QVERIFY2(QFile::exists(crasher), "the posting_crasher helper must be built beside the test");
+        // The program folder's file, or a database on the server that the child posts to over its own connection.
         QTemporaryDir dir;
-        {
-            const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-seed"));
+        std::unique_ptr<TempDatabase> server;
+        QString where = dir.path();
+        if (TempDatabase::onServer()) {
+            server = std::make_unique<TempDatabase>(QStringLiteral("crash-check"));
+            const QSqlDatabase db = server->db();
             PostingScenario::seed(db);
+            where = QStringLiteral("postgresql://%1:%2/%3?user=%4").arg(db.hostName()).arg(db.port()).arg(db.databaseName(), db.userName());
+        } else {
+            {
+                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-seed"));
+                PostingScenario::seed(db);
+            }
+            Database::close(QStringLiteral("crash-seed"));
         }
-        Database::close(QStringLiteral("crash-seed"));
+        // What a clerk starting the program after the kill finds.
+        const auto check = [&](const std::function<QVariant(const QSqlDatabase &)> &read) {
+            if (server)
+                return read(server->db());
+            QVariant result;
+            {
+                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
+                result = read(db);
+            }
+            Database::close(QStringLiteral("crash-check"));
+            return result;
+        };
 
         QRandomGenerator rng(20240506);
         int killedWhilePosting = 0;
         for (int round = 0; round < 40; ++round) {
             QProcess child;
-            child.start(crasher, {dir.path(), QString::number(round + 1)});
+            child.start(crasher, {where, QString::number(round + 1)});
             QVERIFY(child.waitForStarted());
             // Let it run a random while, then SIGKILL it wherever it is.
             child.waitForFinished(40 + int(rng.bounded(400)));
@@ -95,20 +122,10 @@ private slots:
             if (said.last().startsWith("posting"))
                 ++killedWhilePosting;
 
-            QString problem;
-            {
-                const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
-                problem = PostingScenario::contradiction(db);
-            }
-            Database::close(QStringLiteral("crash-check"));
+            const QString problem = check([](const QSqlDatabase &db) { return PostingScenario::contradiction(db); }).toString();
             QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("after round %1: %2").arg(round).arg(problem)));
         }
-        int notes = 0;
-        {
-            const QSqlDatabase db = Database::open(dir.path(), QStringLiteral("crash-check"));
-            notes = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt();
-        }
-        Database::close(QStringLiteral("crash-check"));
+        const int notes = check([](const QSqlDatabase &db) { return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")); }).toInt();
         qInfo("%d notes posted, %d kills landed inside a posting", notes, killedWhilePosting);
         QVERIFY(notes > 0);
         QVERIFY(killedWhilePosting > 0);

@@ -85,8 +85,9 @@ private:
         for (const QString &text : shortTexts(db)) {
             const std::optional<BoundSql> statement = QuickInput::findStatement(db, text, QStringLiteral("售价1"));
             QVERIFY(statement);
-            // Letters, digits and Chinese go through the index; anything else is scanned as before.
-            const bool indexed = !ScaleIndexes::shortMatch(text).isEmpty();
+            // Letters, digits and Chinese go through the file's index; anything else is scanned as before.
+            // The server searches the table itself.
+            const bool indexed = !ScaleIndexes::shortMatch(text).isEmpty() && !TempDatabase::onServer();
             QVERIFY2(statement->sql.contains(QStringLiteral("sp_short_search MATCH")) == indexed, qPrintable(text));
             QCOMPARE(found(db, text), containing(db, text));
         }

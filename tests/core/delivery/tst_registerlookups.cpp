@@ -36,6 +36,8 @@ private slots:
     // would hold up the start of the program.
     void everyListSeeksAnIndex()
     {
+        if (TempDatabase::onServer())
+            QSKIP("the query plans checked are the file's own");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         for (const char *column : {"状态", "送货车牌", "开单人员", "业务员", "收款方式", "签回人员"}) {

@@ -273,6 +273,8 @@ private slots:
         QFETCH(RegisterFilter, filter);
         QFETCH(QString, list);
         QFETCH(QString, sums);
+        if (TempDatabase::onServer())
+            QSKIP("the query plans and statistics checked are the file's own");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         prepare(db);
@@ -300,28 +302,38 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         prepare(db);
-        QCOMPARE(keptTotals(db), recomputedTotals(db));
-        QCOMPARE(keptTotals(db).value("甲公司"), QString("2|40.00|6.00"));
+        // The per-customer totals are kept in the file only; the customer list is checked on a server too.
+        const bool kept = ScaleIndexes::hasCustomerTotals(db);
+        QCOMPARE(kept, !TempDatabase::onServer());
+        const auto agree = [&] {
+            if (kept)
+                QCOMPARE(keptTotals(db), recomputedTotals(db));
+        };
+        agree();
+        if (kept)
+            QCOMPARE(keptTotals(db).value("甲公司"), QString("2|40.00|6.00"));
 
         const QVariant noName(QMetaType(QMetaType::QString));
         const qint64 nameless = note(db, "S005", QString(), "未打印", {}, {{"客户名称", noName}, {"总金额", 5.0}});
         note(db, "S006", "", "未打印", {}, {{"总金额", 6.0}, {"本次收款", noName}});
-        QCOMPARE(keptTotals(db), recomputedTotals(db));
-        QVERIFY(keptTotals(db).contains(""));
+        agree();
+        QVERIFY(recomputedTotals(db).contains(""));
 
         Sql::exec(db, "UPDATE shd SET 总金额 = 12.5, 本次收款 = NULL WHERE 送货单号 = 'S001'");
         Sql::exec(db, "UPDATE shd SET 客户名称 = '乙商行' WHERE 送货单号 = 'S003'");
         Sql::exec(db, "UPDATE shd SET 客户名称 = '戊公司' WHERE psid = :id", {{":id", nameless}});
         Sql::exec(db, "UPDATE shd SET 状态 = '已打印', 选择 = 1");
-        QCOMPARE(keptTotals(db), recomputedTotals(db));
-        QCOMPARE(keptTotals(db).value("乙商行"), QString("2|50.00|5.00"));
+        agree();
+        QCOMPARE(recomputedTotals(db).value("乙商行"), QString("2|50.00|5.00"));
 
         // A name whose last note goes leaves the list of names.
         Sql::exec(db, "DELETE FROM shd WHERE 客户名称 = '丙厂'");
         Sql::exec(db, "UPDATE shd SET 客户名称 = NULL WHERE 客户名称 = '戊公司'");
-        QCOMPARE(keptTotals(db), recomputedTotals(db));
-        QVERIFY(!keptTotals(db).contains("丙厂"));
-        QVERIFY(!keptTotals(db).contains("戊公司"));
+        agree();
+        if (kept) {
+            QVERIFY(!keptTotals(db).contains("丙厂"));
+            QVERIFY(!keptTotals(db).contains("戊公司"));
+        }
         // The panel's customer list is the names the notes carry, as read from every note.
         QStringList distinct;
         QSqlQuery names = Sql::exec(db, "SELECT DISTINCT 客户名称 FROM shd WHERE 客户名称 IS NOT NULL ORDER BY 客户名称");
@@ -334,8 +346,8 @@ private slots:
             TransactionGuard guard(db);
             Sql::exec(db, "DELETE FROM shd");
         }
-        QCOMPARE(keptTotals(db), recomputedTotals(db));
-        QCOMPARE(keptTotals(db).size(), 3);
+        agree();
+        QCOMPARE(recomputedTotals(db).size(), 3);
     }
 
     void productSearchListsANoteOncePerMatchingLine()
@@ -380,8 +392,9 @@ private slots:
         const BoundSql indexedLines = RegisterQuery::productSearch(text, db);
         // The indexes serve exactly the texts they can narrow down; the rest take the LIKE scan. Notes
         // have an index of short pieces as well; lines have none.
-        const bool usable = text.size() >= 3 && !text.contains('%') && !text.contains('_');
-        QCOMPARE(indexed.sql.contains("MATCH"), usable || !ScaleIndexes::shortMatch(text).isEmpty());
+        // The server searches the tables themselves.
+        const bool usable = text.size() >= 3 && !text.contains('%') && !text.contains('_') && !TempDatabase::onServer();
+        QCOMPARE(indexed.sql.contains("MATCH"), usable || (!ScaleIndexes::shortMatch(text).isEmpty() && !TempDatabase::onServer()));
         QCOMPARE(indexedLines.sql.contains("MATCH"), usable);
 
         QCOMPARE(numbers(db, RegisterQuery::filter(filter)), notes);
@@ -413,7 +426,9 @@ private slots:
                 RegisterFilter filter;
                 filter.freeText = text;
                 const BoundSql indexed = RegisterQuery::filter(filter, db);
-                QVERIFY2(indexed.sql.contains("shd_short_search MATCH") == !ScaleIndexes::shortMatch(text).isEmpty(),
+                // The server searches the table itself.
+                QVERIFY2(indexed.sql.contains("shd_short_search MATCH")
+                             == (!ScaleIndexes::shortMatch(text).isEmpty() && !TempDatabase::onServer()),
                          qPrintable(text));
                 QCOMPARE(numbers(db, indexed), numbers(db, RegisterQuery::filter(filter)));
                 QCOMPARE(RegisterQuery::totals(db, indexed).notes, RegisterQuery::totals(db, RegisterQuery::filter(filter)).notes);
@@ -434,18 +449,21 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         prepare(db);
-        QVERIFY(RegisterQuery::ensureIndexes(db));
+        // The file keeps search tables of its own; the server searches the tables themselves.
+        QCOMPARE(RegisterQuery::ensureIndexes(db), !TempDatabase::onServer());
         Sql::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5300) "
                       "INSERT INTO shd (送货单号, 客户名称, 状态, 日期2, 备注, 总金额, 本次收款) "
-                      "SELECT printf('B%05d', i), printf('客户%d', i % 40), '已打印', '2024-03-01', "
+                      "SELECT 'B' || CAST(100000 + i AS TEXT), '客户' || CAST(i % 40 AS TEXT), '已打印', '2024-03-01', "
                       "CASE WHEN i % 53 = 0 THEN '零星' ELSE '大批货物' END, i, i % 7 FROM n");
         for (const char *text : {"大批", "大批货"}) {
             RegisterFilter filter;
             filter.freeText = QString::fromUtf8(text);
             const BoundSql list = RegisterQuery::filter(filter, db);
             QVERIFY2(!list.sql.contains("_search"), qPrintable(list.sql));
-            const QString sums = planOf(db, RegisterQuery::totalsStatement(db, list));
-            QVERIFY2(sums.contains(filter.freeText.size() == 2 ? "shd_short_search" : "shd_search"), qPrintable(sums));
+            if (!TempDatabase::onServer()) {
+                const QString sums = planOf(db, RegisterQuery::totalsStatement(db, list));
+                QVERIFY2(sums.contains(filter.freeText.size() == 2 ? "shd_short_search" : "shd_search"), qPrintable(sums));
+            }
             const RegisterQuery::Totals indexed = RegisterQuery::totals(db, list);
             const RegisterQuery::Totals scanned = RegisterQuery::totals(db, RegisterQuery::filter(filter));
             QCOMPARE(indexed.notes, 5200);
@@ -457,6 +475,8 @@ private slots:
 
     void indexFollowsNotesWrittenAfterItExists()
     {
+        if (TempDatabase::onServer())
+            QSKIP("the search tables and their triggers are the file's own");
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         prepare(db);

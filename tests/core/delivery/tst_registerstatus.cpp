@@ -4,6 +4,7 @@
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "support/NoteFixture.h"
+#include "support/RefusingTrigger.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
@@ -34,9 +35,11 @@ private:
 
     static void verifyQuantities(const QSqlDatabase &db, bool taken)
     {
-        // Every status change keeps the summaries' totals equal to what the lines give.
-        const QStringList totals = SummaryTotals::differences(db);
-        QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
+        // Every status change keeps the summaries' totals (kept only in the file) equal to what the lines give.
+        if (SummaryTotals::available(db)) {
+            const QStringList totals = SummaryTotals::differences(db);
+            QVERIFY2(totals.isEmpty(), qPrintable(totals.join(u'\n')));
+        }
         QCOMPARE(stock(db, "A"), taken ? 95.0 : 100.0);
         QCOMPARE(stock(db, "B"), taken ? 47.0 : 50.0);
         QCOMPARE(stock(db, "C"), 7.0);
@@ -136,7 +139,7 @@ private slots:
         TempDatabase temp;
         const qint64 psid = prepare(temp.db(), NoteStatus::unprinted);
         // The receipt update fails after stock and order were already moved.
-        Sql::exec(temp.db(), "CREATE TRIGGER refuse BEFORE UPDATE ON cginD BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        refuseUpdates(temp.db(), "cginD");
         QVERIFY_THROWS_EXCEPTION(CoreError, Register(temp.db()).setStatus(psid, "已打印", "管理", "Admin"));
         QCOMPARE(column(temp.db(), psid, "状态").toString(), QString("未打印"));
         verifyQuantities(temp.db(), false);

@@ -66,9 +66,14 @@ private slots:
         RegisterSums sums(db);
         QSignalSpy ready(&sums, &RegisterSums::ready);
         const BoundSql list = RegisterQuery::filter(filter, db);
-        const std::optional<RegisterQuery::Totals> totals = sums.request(list);
-        QVERIFY(totals);
-        QVERIFY(!sums.pending());
+        std::optional<RegisterQuery::Totals> totals = sums.request(list);
+        // A server keeps no per-customer totals: its sums come from a connection of their own.
+        QCOMPARE(!totals, TempDatabase::onServer());
+        QCOMPARE(sums.pending(), TempDatabase::onServer());
+        if (!totals) {
+            QVERIFY(ready.wait(10000));
+            totals = ready.takeFirst().at(0).value<RegisterQuery::Totals>();
+        }
         // The same as adding up the listed notes one by one.
         const BoundSql plain = RegisterQuery::filter(filter);
         compare(*totals, RegisterQuery::totals(db, plain));
@@ -107,11 +112,13 @@ private slots:
         QCOMPARE(ready.count(), 1);
         compare(ready.takeFirst().at(0).value<RegisterQuery::Totals>(), RegisterQuery::totals(db, latest));
 
-        // A quick answer also outdates a request still being worked out.
-        QVERIFY(!sums.request(listOf(db, "已签回")));
-        QVERIFY(sums.request(RegisterQuery::filter({}, db)));
-        QTest::qWait(300);
-        QCOMPARE(ready.count(), 0);
+        // A quick answer (from the file's per-customer totals) also outdates a request still being worked out.
+        if (!TempDatabase::onServer()) {
+            QVERIFY(!sums.request(listOf(db, "已签回")));
+            QVERIFY(sums.request(RegisterQuery::filter({}, db)));
+            QTest::qWait(300);
+            QCOMPARE(ready.count(), 0);
+        }
     }
 
     // Sums that follow a note written just before the request.

@@ -31,6 +31,13 @@ private:
     }
 
 private slots:
+    // Every case here checks the kept totals tables and their triggers.
+    void init()
+    {
+        if (TempDatabase::onServer())
+            QSKIP("the kept summary totals and their triggers are the file's own");
+    }
+
     // Each kind of change to a note or a line, one at a time, against the recomputation.
     void everyChangeKeepsTheTotals()
     {
