@@ -191,6 +191,8 @@ private slots:
         // The copy's record in bktime is written before the emptying starts and may stay.
         const QStringList before = DatabaseDump::rows(db, {QStringLiteral("bktime")});
 
+        if (TempDatabase::onServer())
+            QSKIP("faults are injected at a given statement through the file engine's own statement hook");
         FaultInjector faults(db);
         int statement = 1;
         for (;; ++statement) {

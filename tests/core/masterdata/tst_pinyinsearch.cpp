@@ -105,6 +105,8 @@ private slots:
     // One pass over cust in key order, as before: no sort, no second table.
     void customerSearchPlan()
     {
+        if (TempDatabase::onServer())
+            QSKIP("SQLite's query plan");
         const QSqlDatabase db = m_db->db();
         QList<QPair<QString, QVariant>> values;
         for (const char *name : {":bh", ":mc", ":dz", ":dh", ":sj", ":py", ":pyr"})
@@ -148,6 +150,8 @@ private slots:
     }
     void quickInputPlan()
     {
+        if (TempDatabase::onServer())
+            QSKIP("SQLite's query plan");
         QFETCH(QString, text);
         QFETCH(QString, index);
         const QSqlDatabase db = m_db->db();
