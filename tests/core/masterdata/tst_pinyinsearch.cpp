@@ -213,6 +213,8 @@ private slots:
         for (int row = 0; row < model.rowCount(); ++row)
             codes << model.record(row).value(QStringLiteral("商品编号")).toString();
         QTEST(codes, "codes");
+        if (TempDatabase::onServer())
+            QSKIP("what follows checks SQLite's query plan");
         // Still one pass over sp in key order, the search text joined in from its one-row table.
         const QString plan = planOf(db, model.query().lastQuery(), {}).join(u'\n');
         QCOMPARE(plan.count(QRegularExpression(QStringLiteral("SCAN sp\\b"))), 1);

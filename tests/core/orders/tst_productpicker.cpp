@@ -207,7 +207,7 @@ private slots:
         const QList<ProductPicker::Pick> ticked = picks({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
         if (TempDatabase::onServer()) {
             // No statement hook on a server: the last product is refused instead.
-            RefusedWrite::add(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"), QStringLiteral("INSERT"),
+            RefusedWrite::add(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"), QStringLiteral("INSERT OR UPDATE"),
                               QStringLiteral("NEW.商品编号 = 'C3'"));
             QVERIFY_THROWS_EXCEPTION(CoreError, ProductPicker::copy(db(), QStringLiteral("售价1"), target(ProductPicker::Mode::Entry), ticked));
             QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp")), 1);
