@@ -166,4 +166,9 @@ QString modelTable(const QSqlDatabase &db, const QString &table)
     return isPostgres(db) ? table.toLower() : table;
 }
 
+QString nullsFirst(const QSqlDatabase &db, const QString &orderBy)
+{
+    return isPostgres(db) && !orderBy.isEmpty() ? orderBy + QStringLiteral(" NULLS FIRST") : orderBy;
+}
+
 } // namespace Dialect

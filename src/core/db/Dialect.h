@@ -48,5 +48,7 @@ QVariantMap spelledAsSchema(const QVariantMap &row, const QStringList &names);
 // A table's name for a table model, which quotes names of capitals: on a server as created there,
 // in lower case ("cginD" is cgind).
 QString modelTable(const QSqlDatabase &db, const QString &table);
+// An ORDER BY clause putting empty values first, where SQLite puts them; a server puts them last.
+QString nullsFirst(const QSqlDatabase &db, const QString &orderBy);
 
 } // namespace Dialect

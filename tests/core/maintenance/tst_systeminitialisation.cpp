@@ -148,6 +148,8 @@ private slots:
         const QSqlDatabase db = temp.db();
         seedBusiness(db);
         const QDir backups(QDir(temp.folder()).filePath(QStringLiteral("数据备份")));
+        if (TempDatabase::onServer())
+            QSKIP("the copies are read back as SQLite files; a server's copy is pg_dump's, tested with the backup");
         const auto customersIn = [](const QString &file) {
             QStringList names;
             {
