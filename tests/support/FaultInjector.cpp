@@ -6,6 +6,9 @@
 
 FaultInjector::FaultInjector(const QSqlDatabase &db)
 {
+    // The hook is SQLite's own: on another engine the handle is no sqlite3.
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        qFatal("FaultInjector works on SQLite connections only, not %s", qPrintable(db.driverName()));
     const QVariant handle = db.driver()->handle();
     m_handle = *static_cast<sqlite3 *const *>(handle.constData());
     sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &FaultInjector::onStatement, this);

@@ -147,3 +147,28 @@ QString serverStatement(const QString &sql)
 }
 
 } // namespace Dialect
+
+namespace Dialect {
+
+QVariantMap spelledAsSchema(const QVariantMap &row, const QStringList &names)
+{
+    QVariantMap out = row;
+    for (const QString &name : names) {
+        const QString folded = name.toLower();
+        if (folded != name && !out.contains(name) && out.contains(folded))
+            out.insert(name, out.take(folded));
+    }
+    return out;
+}
+
+QString modelTable(const QSqlDatabase &db, const QString &table)
+{
+    return isPostgres(db) ? table.toLower() : table;
+}
+
+QString nullsFirst(const QSqlDatabase &db, const QString &orderBy)
+{
+    return isPostgres(db) && !orderBy.isEmpty() ? orderBy + QStringLiteral(" NULLS FIRST") : orderBy;
+}
+
+} // namespace Dialect

@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 // What differs between the embedded SQLite file and a PostgreSQL server, kept here so callers write one
 // statement for both.
@@ -35,5 +37,18 @@ namespace Dialect {
 QString statement(const QSqlDatabase &db, const QString &sql);
 // The same for a server, whatever the connection.
 QString serverStatement(const QString &sql);
+
+} // namespace Dialect
+
+namespace Dialect {
+
+// A row read with SELECT *, its columns under the names the schema spells them: a server gives
+// unquoted ASCII names back in lower case ("ID" comes back as "id"); names lists those to restore.
+QVariantMap spelledAsSchema(const QVariantMap &row, const QStringList &names);
+// A table's name for a table model, which quotes names of capitals: on a server as created there,
+// in lower case ("cginD" is cgind).
+QString modelTable(const QSqlDatabase &db, const QString &table);
+// An ORDER BY clause putting empty values first, where SQLite puts them; a server puts them last.
+QString nullsFirst(const QSqlDatabase &db, const QString &orderBy);
 
 } // namespace Dialect

@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 #include "core/common/PinyinInitials.h"
 #include "core/common/ReadingInitials.h"
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/masterdata/CustomerNames.h"
@@ -49,6 +50,12 @@ QStringList PartyTableModel::searchColumns(Kind kind)
     return {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("联系人"), QStringLiteral("地址"),
             QStringLiteral("电话"), QStringLiteral("手机"), QStringLiteral("QQ"),     QStringLiteral("网址"),
             QStringLiteral("EMAIL"), QStringLiteral("拼音")};
+}
+
+QString PartyTableModel::orderByClause() const
+{
+    // Rows without a code first, on a server as in the file.
+    return Dialect::nullsFirst(database(), QSqlTableModel::orderByClause());
 }
 
 void PartyTableModel::setSearchText(const QString &text)

@@ -41,6 +41,7 @@ public:
     bool select() override;
 
 protected:
+    QString orderByClause() const override;
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
     bool deleteRowFromTable(int row) override;

@@ -1,6 +1,7 @@
 #include "core/orders/DocumentLinesModel.h"
 
 #include "core/common/CoreError.h"
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/orders/Documents.h"
@@ -29,7 +30,7 @@ DocumentLinesModel::DocumentLinesModel(const QSqlDatabase &db, const DocumentTab
     static int owners = 0;
     m_owner = ++owners;
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS document_lines_of (owner INTEGER PRIMARY KEY, number TEXT)"));
-    setTable(tables.lineTable);
+    setTable(Dialect::modelTable(db, tables.lineTable));
     setEditStrategy(OnManualSubmit);
     // The key is the database's to give.
     connect(this, &QSqlTableModel::primeInsert, this, [this](int, QSqlRecord &record) {

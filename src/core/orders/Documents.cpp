@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/common/Rounding.h"
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineArithmetic.h"
@@ -51,20 +52,23 @@ QVariantMap Documents::header(const QString &number) const
     QSqlQuery query = Sql::exec(
         m_db, QStringLiteral("SELECT * FROM %1 WHERE 订单号 = :no ORDER BY ID LIMIT 1").arg(m_tables.headerTable),
         {{":no", number}});
-    return query.next() ? Sql::rowMap(query) : QVariantMap();
+    return query.next() ? Dialect::spelledAsSchema(Sql::rowMap(query), {QStringLiteral("ID")}) : QVariantMap();
 }
 
 QVariantMap Documents::headerById(const QVariant &id) const
 {
     QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT * FROM %1 WHERE ID = :id").arg(m_tables.headerTable), {{":id", id}});
-    return query.next() ? Sql::rowMap(query) : QVariantMap();
+    return query.next() ? Dialect::spelledAsSchema(Sql::rowMap(query), {QStringLiteral("ID")}) : QVariantMap();
 }
 
 QList<QVariantMap> Documents::lines(const QString &number) const
 {
     QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT * FROM %1 WHERE 订单号 = :no ORDER BY ID").arg(m_tables.lineTable),
                                 {{":no", number}});
-    return Sql::rowMaps(query);
+    QList<QVariantMap> rows;
+    while (query.next())
+        rows.append(Dialect::spelledAsSchema(Sql::rowMap(query), {QStringLiteral("ID")}));
+    return rows;
 }
 
 double Documents::linesTotal(const QString &number) const

@@ -2,6 +2,7 @@
 #include "core/common/ScreenCaptions.h"
 #include "core/common/ScreenSettings.h"
 #include "core/db/Sql.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -78,7 +79,7 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         Sql::exec(db, QStringLiteral("DELETE FROM setlm"));
-        Sql::exec(db, QStringLiteral("CREATE TRIGGER disk_full BEFORE UPDATE ON setlm BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        RefusedWrite::add(db, QStringLiteral("disk_full"), QStringLiteral("setlm"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(CoreError, ScreenSettings::save(db, {{QStringLiteral("名称s"), QStringLiteral("品名")}}));
         QCOMPARE(rows(db), 0);
     }

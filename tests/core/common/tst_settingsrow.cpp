@@ -1,6 +1,7 @@
 #include "core/common/CoreError.h"
 #include "core/common/SettingsRow.h"
 #include "core/db/Sql.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -70,7 +71,7 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         Sql::exec(db, QStringLiteral("DELETE FROM 销货单位"));
-        Sql::exec(db, QStringLiteral("CREATE TRIGGER disk_full BEFORE UPDATE ON 销货单位 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        RefusedWrite::add(db, QStringLiteral("disk_full"), QStringLiteral("销货单位"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(CoreError, SettingsRow::save(db, {{QStringLiteral("中文名称"), QStringLiteral("青禾商贸")}}));
         QCOMPARE(rows(db), 0);
     }

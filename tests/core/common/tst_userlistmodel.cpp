@@ -3,6 +3,7 @@
 #include "core/common/Passwords.h"
 #include "core/common/UserListModel.h"
 #include "core/db/Sql.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -34,7 +35,7 @@ private:
     QString stored() const
     {
         return Sql::scalar(db(), QStringLiteral("SELECT group_concat(用户 || ':' || COALESCE(职务, '') || ':' || COALESCE(权限, ''), ',') "
-                                                "FROM (SELECT * FROM usertable ORDER BY 用户)")).toString();
+                                                "FROM (SELECT * FROM usertable ORDER BY 用户) AS u")).toString();
     }
 
 private slots:
@@ -171,8 +172,8 @@ private slots:
     // again once the cause is gone writes all of it.
     void failedWriteWritesNothing()
     {
-        Sql::exec(db(), QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON usertable WHEN NEW.用户 = '王五' "
-                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        RefusedWrite::add(db(), QStringLiteral("disk_full"), QStringLiteral("usertable"), QStringLiteral("INSERT"),
+                          QStringLiteral("NEW.用户 = '王五'"));
         UserListModel model(db());
         model.select();
         set(model, rowOf(model, QStringLiteral("张三")), QStringLiteral("职务"), QStringLiteral("仓管"));
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(Login::check(db(), QStringLiteral("张三"), QStringLiteral("Pw1")).accepted);
         QVERIFY(model.hasPendingChanges());
 
-        Sql::exec(db(), QStringLiteral("DROP TRIGGER disk_full"));
+        RefusedWrite::remove(db(), QStringLiteral("disk_full"), QStringLiteral("usertable"));
         QVERIFY(!model.save().refusal);
         QCOMPARE(stored(), QStringLiteral("Admin:系统管理员:管理,张三:仓管:操作,王五::"));
         QVERIFY(Login::check(db(), QStringLiteral("张三"), QStringLiteral("新密码")).accepted);

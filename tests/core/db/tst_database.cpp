@@ -42,7 +42,8 @@ private slots:
                                  "ZLMC", "bbmc", "setlm", "bktime", "shd", "shdsp", "cust_sp", "xdm", "xdd", "cginM",
                                  "cginD", "xzcp", "hztemp", "购货单位", "fpdz", "purm", "purd", "thm", "thd", "ddm",
                                  "ddd", "sk", "khsp"})
-            QVERIFY2(tables.contains(QString::fromUtf8(name)), name);
+            // A server folds unquoted names to lower case.
+            QVERIFY2(tables.contains(QString::fromUtf8(name), Qt::CaseInsensitive), name);
         const QStringList views = db.tables(QSql::Views);
         QVERIFY(views.contains(QStringLiteral("dd")));
         QVERIFY(views.contains(QStringLiteral("rk")));
@@ -85,6 +86,8 @@ private slots:
     }
     void lookupsUseIndexes()
     {
+        if (TempDatabase::onServer())
+            QSKIP("SQLite's query plan");
         QFETCH(QString, sql);
         TempDatabase temp;
         QSqlQuery plan = Sql::exec(temp.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
@@ -96,6 +99,8 @@ private slots:
 
     void reusesExistingFile()
     {
+        if (TempDatabase::onServer())
+            QSKIP("opening an existing file is the file's own");
         QTemporaryDir dir;
         {
             QSqlDatabase db = Database::open(dir.path(), QStringLiteral("first"));
@@ -124,6 +129,8 @@ private slots:
     }
     void refusesForeignOrDamagedFile()
     {
+        if (TempDatabase::onServer())
+            QSKIP("checking a file's header and contents is the file's own");
         QFETCH(QByteArray, content);
         QFETCH(QString, kind);
         QTemporaryDir dir;
@@ -182,6 +189,8 @@ private slots:
     // that are still only in the write-ahead log; that file is ours and must open with every row.
     void opensFileLeftByInterruptedCheckpoint()
     {
+        if (TempDatabase::onServer())
+            QSKIP("the write-ahead log is the file's own");
         QTemporaryDir source;
         QTemporaryDir copy;
         QSqlDatabase db = Database::open(source.path(), QStringLiteral("writer"));
@@ -216,6 +225,8 @@ private slots:
     // and its product index, made over five columns then, is rebuilt over the new column once.
     void upgradeFromVersionOneAddsReadingInitials()
     {
+        if (TempDatabase::onServer())
+            QSKIP("upgrading an older file is the file's own");
         QTemporaryDir dir;
         const auto count = [](const QSqlDatabase &db, const char *table) {
             return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))).toInt();
@@ -286,6 +297,8 @@ private slots:
     // index filled from its products, all kept current afterwards.
     void upgradeFromVersionThreeAddsScaleIndexes()
     {
+        if (TempDatabase::onServer())
+            QSKIP("upgrading an older file is the file's own");
         QTemporaryDir dir;
         {
             QSqlDatabase db = Database::open(dir.path(), QStringLiteral("v3"));

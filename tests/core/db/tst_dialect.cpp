@@ -41,6 +41,17 @@ private slots:
         QCOMPARE(Dialect::serverDdl(QStringLiteral("CREATE TABLE k (a TEXT, PRIMARY KEY (a)) WITHOUT ROWID")),
                  QStringLiteral("CREATE TABLE k (a TEXT, PRIMARY KEY (a))"));
     }
+
+    // A row as a server returns it gets the schema's spelling back; a row from the file keeps its own.
+    void spelledAsSchema()
+    {
+        const QVariantMap server{{QStringLiteral("id"), 7}, {QStringLiteral("email"), QStringLiteral("a@b.cn")},
+                                 {QStringLiteral("名称"), QStringLiteral("螺丝")}};
+        const QVariantMap spelled{{QStringLiteral("ID"), 7}, {QStringLiteral("EMAIL"), QStringLiteral("a@b.cn")},
+                                  {QStringLiteral("名称"), QStringLiteral("螺丝")}};
+        QCOMPARE(Dialect::spelledAsSchema(server, {QStringLiteral("ID"), QStringLiteral("EMAIL"), QStringLiteral("QQ")}), spelled);
+        QCOMPARE(Dialect::spelledAsSchema(spelled, {QStringLiteral("ID"), QStringLiteral("EMAIL")}), spelled);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDialect)

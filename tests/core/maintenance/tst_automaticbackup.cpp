@@ -28,7 +28,10 @@ private slots:
         const QString day = Backup::ensureDayFolder(program, QDate(2026, 4, 2));
         QVERIFY(AutomaticBackup::run(temp.db(), program, day, QDateTime(QDate(2026, 4, 2), QTime(17, 0))));
         QCOMPARE(AutomaticBackup::failureNotice(program), QString());
-        QCOMPARE(Backup::checkRestorable(QDir(day).filePath(QStringLiteral("trfp.mdb"))), QString());
+        if (TempDatabase::onServer()) // the server's dump; checking a copy for restoring is the file's own
+            QCOMPARE(QDir(day).entryList({QStringLiteral("*.dump")}, QDir::Files).size(), 1);
+        else
+            QCOMPARE(Backup::checkRestorable(QDir(day).filePath(QStringLiteral("trfp.mdb"))), QString());
         QCOMPARE(Backup::last(temp.db()).time, QStringLiteral("2026-04-02 17:00:00"));
 
         QString target = day;

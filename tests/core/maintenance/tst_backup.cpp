@@ -47,6 +47,8 @@ private:
 private slots:
     void backupWhileAnotherConnectionWrites()
     {
+        if (TempDatabase::onServer())
+            QSKIP("copying and restoring the database file is the file's own; a server is backed up by pg_dump");
         TempDatabase temp;
         fillNotes(temp.db(), 300, QStringLiteral("A"));
         // A second connection keeps posting between the copy's steps.
@@ -93,6 +95,8 @@ private slots:
 
     void failedBackupReportsAndChangesNothing()
     {
+        if (TempDatabase::onServer())
+            QSKIP("copying and restoring the database file is the file's own; a server is backed up by pg_dump");
         QFETCH(QString, kind);
         TempDatabase temp;
         fillNotes(temp.db(), 5, QStringLiteral("A"));
@@ -135,6 +139,8 @@ private slots:
     // to that file; read with the new backup it would lay old pages over new ones.
     void staleLogBesideTheEarlierBackupIsNotApplied()
     {
+        if (TempDatabase::onServer())
+            QSKIP("copying and restoring the database file is the file's own; a server is backed up by pg_dump");
         TempDatabase temp;
         fillNotes(temp.db(), 50, QStringLiteral("A"));
         QTemporaryDir target;
@@ -179,6 +185,8 @@ private slots:
 
     void refusedRestoreLeavesTheLiveDataAlone()
     {
+        if (TempDatabase::onServer())
+            QSKIP("copying and restoring the database file is the file's own; a server is backed up by pg_dump");
         QFETCH(QString, kind);
         TempDatabase temp;
         fillNotes(temp.db(), 200, QStringLiteral("A"));
@@ -225,6 +233,8 @@ private slots:
 
     void restoreThenUndo()
     {
+        if (TempDatabase::onServer())
+            QSKIP("copying and restoring the database file is the file's own; a server is backed up by pg_dump");
         TempDatabase temp;
         QSqlDatabase db = temp.db();
         fillNotes(db, 10, QStringLiteral("A"));

@@ -7,6 +7,7 @@
 #include "support/DatabaseDump.h"
 #include "support/FaultInjector.h"
 #include "support/NoteFixture.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include "core/delivery/PostingScenario.h"
@@ -49,9 +50,7 @@ QStringList kept(const QSqlDatabase &db)
     leftOut << QStringLiteral("djno") << QStringLiteral("bktime") << QStringLiteral("sqlite_sequence");
     // Tables kept from an emptied table's rows by triggers (search indexes, totals) follow it; they
     // are named after it.
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (q.next()) {
-        const QString name = q.value(0).toString();
+    for (const QString &name : db.tables()) {
         for (const QString &table : SystemInitialisation::emptiedTables()) {
             if (name.startsWith(table + u'_', Qt::CaseInsensitive))
                 leftOut << name;
@@ -101,6 +100,12 @@ private slots:
         QCOMPARE(SettingsRow::load(db).text(QStringLiteral("中文名称")), QStringLiteral("青禾五金"));
 
         // The copy sits where its name says what it is, and holds the data as it was.
+        if (TempDatabase::onServer()) {
+            // On a server the copy is the database's dump (its contents are the backup's own tests).
+            QCOMPARE(QFileInfo(copy).dir().path(), QDir(temp.folder()).filePath(QStringLiteral("数据备份/初始化前-20261213-153042")));
+            QVERIFY2(copy.endsWith(QStringLiteral(".dump")) && QFileInfo(copy).size() > 0, qPrintable(copy));
+            return;
+        }
         QCOMPARE(QDir::cleanPath(copy), QDir(temp.folder()).filePath(QStringLiteral("数据备份/初始化前-20261213-153042/trfp.mdb")));
         {
             QSqlDatabase reading = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
@@ -143,6 +148,8 @@ private slots:
         const QSqlDatabase db = temp.db();
         seedBusiness(db);
         const QDir backups(QDir(temp.folder()).filePath(QStringLiteral("数据备份")));
+        if (TempDatabase::onServer())
+            QSKIP("the copies are read back as SQLite files; a server's copy is pg_dump's, tested with the backup");
         const auto customersIn = [](const QString &file) {
             QStringList names;
             {
@@ -191,6 +198,17 @@ private slots:
         // The copy's record in bktime is written before the emptying starts and may stay.
         const QStringList before = DatabaseDump::rows(db, {QStringLiteral("bktime")});
 
+        if (TempDatabase::onServer()) {
+            // No statement hook on a server: the last write, the counters, is refused after every delete ran.
+            RefusedWrite::add(db, QStringLiteral("refuse"), QStringLiteral("djno"), QStringLiteral("UPDATE"));
+            QVERIFY_THROWS_EXCEPTION(CoreError, SystemInitialisation::run(db, temp.folder(), when));
+            QCOMPARE(DatabaseDump::rows(db, {QStringLiteral("bktime")}), before);
+            RefusedWrite::remove(db, QStringLiteral("refuse"), QStringLiteral("djno"));
+            SystemInitialisation::run(db, temp.folder(), when.addSecs(1));
+            QCOMPARE(rows(db, QStringLiteral("shd")), 0);
+            QCOMPARE(rows(db, QStringLiteral("cust")), 1);
+            return;
+        }
         FaultInjector faults(db);
         int statement = 1;
         for (;; ++statement) {

@@ -210,7 +210,7 @@ private slots:
         Sql::exec(db, QStringLiteral("UPDATE cust SET 客户名称 = :n WHERE psid = :p"), {{":n", name}, {":p", twin}});
         QVERIFY(CustomerTree::remove(db, twin));
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM khdj")).toInt(), 1);
-        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT group_concat(商品编号) FROM (SELECT 商品编号 FROM cust_sp ORDER BY id)")).toString(),
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT group_concat(商品编号) FROM (SELECT 商品编号 FROM cust_sp ORDER BY id) AS l")).toString(),
                  QStringLiteral("THEIRS,UNKEYED"));
     }
 

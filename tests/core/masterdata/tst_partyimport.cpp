@@ -1,4 +1,5 @@
 #include "core/common/CoreError.h"
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 #include "core/io/SheetFileReader.h"
 #include "core/masterdata/CustomerTree.h"
@@ -44,7 +45,7 @@ void removeCustomers(const QSqlDatabase &db)
 QVariantMap customer(const QSqlDatabase &db, const QString &name)
 {
     QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM cust WHERE 客户名称 = :n"), {{":n", name}});
-    return query.next() ? Sql::rowMap(query) : QVariantMap();
+    return query.next() ? Dialect::spelledAsSchema(Sql::rowMap(query), {QStringLiteral("EMAIL"), QStringLiteral("QQ")}) : QVariantMap();
 }
 
 } // namespace

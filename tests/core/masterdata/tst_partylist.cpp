@@ -216,7 +216,7 @@ void TestPartyList::sameNameRefused()
         QCOMPARE(stored, before);
         QVERIFY(model.isDirty()); // the clerk may mend the name and save again
     }
-    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT TRIM(客户名称) FROM cust GROUP BY TRIM(客户名称) HAVING COUNT(*) > 1)")), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT TRIM(客户名称) FROM cust GROUP BY TRIM(客户名称) HAVING COUNT(*) > 1) AS twins")), 0);
 }
 
 void TestPartyList::renameCarriesWorkingLines()
@@ -242,6 +242,8 @@ void TestPartyList::saveIsAllOrNothing()
     WorkingLines::appendBlank(db, QStringLiteral("甲"), gone);
     WorkingLines::appendBlank(db, QStringLiteral("乙"), renamed);
     const QStringList before = DatabaseDump::rows(db);
+    if (TempDatabase::onServer())
+        QSKIP("faults are injected at a given statement through the file engine's own statement hook");
     FaultInjector faults(db);
     for (int statement = 1;; ++statement) {
         PartyTableModel model(db, PartyTableModel::Kind::Customers);
@@ -369,6 +371,8 @@ void TestPartyList::listReadsAlongTheCodeIndex_data()
 // The first screenful of a big list comes along the code index, without sorting every row first.
 void TestPartyList::listReadsAlongTheCodeIndex()
 {
+    if (TempDatabase::onServer())
+        QSKIP("SQLite's query plan");
     QFETCH(bool, customers);
     QFETCH(QString, text);
     const QSqlDatabase db = m_temp->db();

@@ -105,6 +105,8 @@ private slots:
     // One pass over cust in key order, as before: no sort, no second table.
     void customerSearchPlan()
     {
+        if (TempDatabase::onServer())
+            QSKIP("SQLite's query plan");
         const QSqlDatabase db = m_db->db();
         QList<QPair<QString, QVariant>> values;
         for (const char *name : {":bh", ":mc", ":dz", ":dh", ":sj", ":py", ":pyr"})
@@ -148,6 +150,8 @@ private slots:
     }
     void quickInputPlan()
     {
+        if (TempDatabase::onServer())
+            QSKIP("SQLite's query plan");
         QFETCH(QString, text);
         QFETCH(QString, index);
         const QSqlDatabase db = m_db->db();
@@ -209,6 +213,8 @@ private slots:
         for (int row = 0; row < model.rowCount(); ++row)
             codes << model.record(row).value(QStringLiteral("商品编号")).toString();
         QTEST(codes, "codes");
+        if (TempDatabase::onServer())
+            QSKIP("what follows checks SQLite's query plan");
         // Still one pass over sp in key order, the search text joined in from its one-row table.
         const QString plan = planOf(db, model.query().lastQuery(), {}).join(u'\n');
         QCOMPARE(plan.count(QRegularExpression(QStringLiteral("SCAN sp\\b"))), 1);

@@ -6,6 +6,7 @@
 #include "core/masterdata/ProductImport.h"
 #include "core/masterdata/ProductTableModel.h"
 #include "core/masterdata/Products.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QFile>
@@ -301,8 +302,7 @@ void TestProducts::saveIsOneTransaction()
     products.setData(products.index(0, products.fieldIndex(QStringLiteral("名称"))), QStringLiteral("坏"));
 
     // Writing the product fails after the supplier price went in: both are undone.
-    Sql::exec(db, QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON sp WHEN NEW.名称 = '坏' "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    RefusedWrite::add(db, QStringLiteral("refuse"), QStringLiteral("sp"), QStringLiteral("INSERT"), QStringLiteral("NEW.名称 = '坏'"));
     try {
         Products::savePending(db, &supplierPrices, nullptr, &products);
         QFAIL("the save should fail");
@@ -313,7 +313,7 @@ void TestProducts::saveIsOneTransaction()
     QCOMPARE(productCount(db), 0);
     QVERIFY(products.isDirty());
 
-    Sql::exec(db, QStringLiteral("DROP TRIGGER refuse"));
+    RefusedWrite::remove(db, QStringLiteral("refuse"), QStringLiteral("sp"));
     products.setData(products.index(0, products.fieldIndex(QStringLiteral("名称"))), QStringLiteral("好"));
     Products::savePending(db, nullptr, nullptr, &products);
     QCOMPARE(productCount(db), 1);

@@ -72,7 +72,9 @@ private slots:
         if (expected < 0) {
             QVERIFY_THROWS_EXCEPTION(CoreError, Numbering::setLastUsed(db, typed));
             QCOMPARE(counter(db), 77);
-            QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT typeof(送货单号) FROM djno")).toString(), QStringLiteral("integer"));
+            // Stored as a number still, not as text.
+            const int stored = Sql::scalar(db, QStringLiteral("SELECT 送货单号 FROM djno")).typeId();
+            QVERIFY2(stored == QMetaType::LongLong || stored == QMetaType::Int, QMetaType(stored).name());
         } else {
             QCOMPARE(Numbering::setLastUsed(db, typed), expected);
             QCOMPARE(counter(db), expected);
@@ -151,6 +153,8 @@ private slots:
         model.removeEntry(0);
         model.setData(model.index(0), QStringLiteral("新车"));
 
+        if (TempDatabase::onServer())
+            QSKIP("faults are injected at a given statement through the file engine's own statement hook");
         FaultInjector faults(db);
         int statement = 1;
         for (;; ++statement) {

@@ -279,6 +279,8 @@ private slots:
         DocumentLinesModel lines(db(), DocumentTables::goodsReceipts());
         const QStringList before = DatabaseDump::rows(db());
 
+        if (TempDatabase::onServer())
+            QSKIP("faults are injected at a given statement through the file engine's own statement hook");
         FaultInjector faults(db());
         int statement = 1;
         for (;; ++statement) {

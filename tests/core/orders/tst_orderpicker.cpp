@@ -9,6 +9,7 @@
 #include "core/orders/OrderPicker.h"
 #include "core/orders/PickerModel.h"
 #include "support/FaultInjector.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -111,6 +112,17 @@ private slots:
     {
         WorkingLines::appendBlank(db(), customer(), m_psid);
         const QList<qint64> ticked = OrderPicker::linesOf(db(), QStringLiteral("000001"));
+        if (TempDatabase::onServer()) {
+            // No statement hook on a server: the second line is refused instead.
+            RefusedWrite::add(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"), QStringLiteral("INSERT"),
+                              QStringLiteral("NEW.商品编号 = 'P2'"));
+            QVERIFY_THROWS_EXCEPTION(CoreError, OrderPicker::copy(db(), owner(), QStringLiteral("售价2"), QStringLiteral("000001"), ticked));
+            QCOMPARE(WorkingLines::count(db(), owner()), 1);
+            RefusedWrite::remove(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"));
+            QCOMPARE(OrderPicker::copy(db(), owner(), QStringLiteral("售价2"), QStringLiteral("000001"), ticked), 2);
+            QCOMPARE(WorkingLines::count(db(), owner()), 2);
+            return;
+        }
         FaultInjector faults(db());
         for (int statement = 1;; ++statement) {
             faults.failAt(statement);

@@ -7,6 +7,7 @@
 #include "core/orders/PickerModel.h"
 #include "core/orders/ProductPicker.h"
 #include "support/FaultInjector.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -204,6 +205,17 @@ private slots:
     {
         WorkingLines::appendBlank(db(), customer(), m_psid);
         const QList<ProductPicker::Pick> ticked = picks({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
+        if (TempDatabase::onServer()) {
+            // No statement hook on a server: the last product is refused instead.
+            RefusedWrite::add(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"), QStringLiteral("INSERT OR UPDATE"),
+                              QStringLiteral("NEW.商品编号 = 'C3'"));
+            QVERIFY_THROWS_EXCEPTION(CoreError, ProductPicker::copy(db(), QStringLiteral("售价1"), target(ProductPicker::Mode::Entry), ticked));
+            QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp")), 1);
+            RefusedWrite::remove(db(), QStringLiteral("refuse"), QStringLiteral("cust_sp"));
+            QCOMPARE(ProductPicker::copy(db(), QStringLiteral("售价1"), target(ProductPicker::Mode::Entry), ticked), 3);
+            QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM cust_sp")), 3);
+            return;
+        }
         FaultInjector faults(db());
         for (int statement = 1;; ++statement) {
             faults.failAt(statement);

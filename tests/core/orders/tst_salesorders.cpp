@@ -11,6 +11,7 @@
 #include "core/orders/DocumentNumber.h"
 #include "core/orders/Documents.h"
 #include "support/FaultInjector.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -136,10 +137,10 @@ private slots:
         lines.setNumber(QStringLiteral("000001"));
         for (int i = 0; i < 3; ++i)
             lines.setValues(lines.appendLine(), {{QStringLiteral("产品编号"), QStringLiteral("P%1").arg(i)}});
-        FaultInjector faults(db());
-        faults.failAt(3);
+        // The last of the three lines is refused.
+        RefusedWrite::add(db(), QStringLiteral("refuse"), QStringLiteral("xdd"), QStringLiteral("INSERT"),
+                          QStringLiteral("NEW.产品编号 = 'P2'"));
         QVERIFY_THROWS_EXCEPTION(CoreError, lines.write());
-        QVERIFY(faults.fired());
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM xdd")), 0);
     }
 
@@ -213,6 +214,8 @@ private slots:
         Documents documents(db(), orders());
 
         // A failure at any statement leaves the order whole.
+        if (TempDatabase::onServer())
+            QSKIP("faults are injected at a given statement through the file engine's own statement hook");
         FaultInjector faults(db());
         for (int statement = 1;; ++statement) {
             faults.failAt(statement);
