@@ -5,8 +5,6 @@
 
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QtTest>
 
 // The firm's database on a server: set up when empty, refused when another program's, a clear message
@@ -18,11 +16,7 @@ class TestServerDatabase : public QObject
 private:
     static ServerAddress addressOf(const QString &database)
     {
-        const QUrl url(qEnvironmentVariable("QINGHE_TEST_PG"));
-        ServerAddress a;
-        a.host = url.host();
-        a.port = url.port(5432);
-        a.user = QUrlQuery(url).queryItemValue(QStringLiteral("user"));
+        ServerAddress a = ServerChoice::fromUrl(qEnvironmentVariable("QINGHE_TEST_PG"));
         a.database = database;
         return a;
     }

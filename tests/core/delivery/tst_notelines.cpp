@@ -6,7 +6,7 @@
 #include "core/delivery/StoredLineArithmetic.h"
 #include "core/delivery/Register.h"
 #include "support/NoteFixture.h"
-#include "support/RefusingTrigger.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QtTest>
@@ -291,7 +291,7 @@ private slots:
         const QSqlDatabase db = temp.db();
         const qint64 psid = note(db, "D1", "甲", "未打印", {{"A", 3.0}}, {{"备注", "旧"}});
         const qint64 spid = Sql::scalar(db, "SELECT spid FROM shdsp").toLongLong();
-        refuseUpdates(db, "shd");
+        RefusedWrite::add(db, QStringLiteral("refuse_shd"), QStringLiteral("shd"), QStringLiteral("UPDATE"));
         try {
             Amendment(db).save(psid, {{"备注", "新"}}, {{spid, {{"数量", 8.0}, {"金额", 8.0}}}});
             QFAIL("save did not fail");

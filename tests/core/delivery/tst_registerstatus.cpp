@@ -4,7 +4,7 @@
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "support/NoteFixture.h"
-#include "support/RefusingTrigger.h"
+#include "support/RefusedWrite.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
@@ -139,7 +139,7 @@ private slots:
         TempDatabase temp;
         const qint64 psid = prepare(temp.db(), NoteStatus::unprinted);
         // The receipt update fails after stock and order were already moved.
-        refuseUpdates(temp.db(), "cginD");
+        RefusedWrite::add(temp.db(), QStringLiteral("refuse_cgind"), QStringLiteral("cginD"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(CoreError, Register(temp.db()).setStatus(psid, "已打印", "管理", "Admin"));
         QCOMPARE(column(temp.db(), psid, "状态").toString(), QString("未打印"));
         verifyQuantities(temp.db(), false);
