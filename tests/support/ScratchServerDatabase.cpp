@@ -1,16 +1,15 @@
 #include "support/ScratchServerDatabase.h"
 
 #include "core/common/CoreError.h"
+#include "core/maintenance/Backup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
-#include <QVersionNumber>
 #include <algorithm>
 
 namespace {
@@ -90,15 +89,7 @@ QStringList ScratchServerDatabase::clientArguments()
 
 QString ScratchServerDatabase::clientProgram(const QString &name)
 {
-    const QString onPath = QStandardPaths::findExecutable(name);
-    if (!onPath.isEmpty())
-        return onPath;
-    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
-        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
-    });
-    return found.isEmpty() ? name : versions.filePath(found.first() + QStringLiteral("/bin/") + name);
+    return Backup::serverProgram(name);
 }
 
 ScratchServerDatabase::ScratchServerDatabase(const QString &connectionName, const QString &namePrefix)

@@ -120,34 +120,11 @@ void writeLastBackup(const QSqlDatabase &db, const QDateTime &when, const QStrin
     guard.commit();
 }
 
-bool onServer(const QSqlDatabase &db)
-{
-    return db.driverName() == QLatin1String("QPSQL");
-}
-
 CoreError backupNotDone(const QString &why, const QString &target)
 {
     return CoreError(QStringLiteral("备份没有完成：%1\n备份位置：%2\n原有的备份文件没有改动。").arg(why, native(target)));
 }
 
-// A PostgreSQL client program: on PATH, else in the newest server package's bin folder.
-QString postgresProgram(const QString &name)
-{
-    const QString onPath = QStandardPaths::findExecutable(name);
-    if (!onPath.isEmpty())
-        return onPath;
-    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
-        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
-    });
-    for (const QString &version : found) {
-        const QString candidate = versions.filePath(version + QStringLiteral("/bin/") + name);
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    }
-    return {};
-}
 
 // A value of a libpq connection string, quoted as libpq reads it.
 QString connectionValue(QString value)
@@ -236,13 +213,13 @@ QString backupServer(const QSqlDatabase &db, const QString &folder, const Option
         return backupNotDone(why, target);
     };
 
-    const QString dump = postgresProgram(QStringLiteral("pg_dump"));
+    const QString dump = serverProgram(QStringLiteral("pg_dump"));
     if (dump.isEmpty())
         throw failed(QStringLiteral("找不到 pg_dump（PostgreSQL 的备份程序），请安装 PostgreSQL 客户端程序"));
     // pg_restore of the same installation reads what that pg_dump writes.
     QString restore = QFileInfo(dump).dir().filePath(QStringLiteral("pg_restore"));
     if (!QFileInfo(restore).isExecutable())
-        restore = postgresProgram(QStringLiteral("pg_restore"));
+        restore = serverProgram(QStringLiteral("pg_restore"));
     if (restore.isEmpty())
         throw failed(QStringLiteral("找不到 pg_restore（PostgreSQL 的恢复程序），无法检查备份文件"));
 
@@ -329,7 +306,7 @@ QString backupTo(const QSqlDatabase &db, const QString &folder, const Options &o
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
         throw CoreError(QStringLiteral("备份没有完成：文件夹 %1 不存在。").arg(native(folder)));
-    if (onServer(db))
+    if (Database::isServer(db))
         return backupServer(db, folder, options);
     const QString source = db.databaseName();
     const QString target = QDir(folder).filePath(Database::fileName);
@@ -415,7 +392,7 @@ QString checkRestorable(const QString &file)
 
 bool restoreAllowed(const QSqlDatabase &db)
 {
-    return !onServer(db);
+    return !Database::isServer(db);
 }
 
 QString restoreFrom(QSqlDatabase &db, const QString &file, const Options &options)
@@ -484,6 +461,24 @@ QString restoreFrom(QSqlDatabase &db, const QString &file, const Options &option
     if (!swapped)
         throw CoreError(QStringLiteral("没有恢复：无法替换数据库文件 %1\n正在使用的数据没有改动。").arg(native(live)));
     return kept;
+}
+
+QString serverProgram(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
+        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
+    });
+    for (const QString &version : found) {
+        const QString candidate = versions.filePath(version + QStringLiteral("/bin/") + name);
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
 }
 
 } // namespace Backup

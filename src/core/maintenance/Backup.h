@@ -63,4 +63,8 @@ bool restoreAllowed(const QSqlDatabase &db);
 // On a server install it throws serverRestoreRefusal and touches nothing.
 QString restoreFrom(QSqlDatabase &db, const QString &file, const Options &options = {});
 
+// A PostgreSQL client program (pg_dump, pg_restore): on PATH, else in the newest server package's bin
+// folder; empty when there is none.
+QString serverProgram(const QString &name);
+
 } // namespace Backup
