@@ -66,10 +66,6 @@ void lockForWriting(const QSqlDatabase &db)
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(Schema::applicationId));
 }
 
-} // namespace Dialect
-
-namespace Dialect {
-
 namespace {
 
 // Splits the text between a function's parentheses at its top-level commas.
@@ -146,9 +142,6 @@ QString serverStatement(const QString &sql)
     });
 }
 
-} // namespace Dialect
-
-namespace Dialect {
 
 QVariantMap spelledAsSchema(const QVariantMap &row, const QStringList &names)
 {

@@ -28,9 +28,6 @@ void storeVersion(const QSqlDatabase &db, int version);
 // (the last note number, a balance, stock) is current and no update of another clerk is lost.
 void lockForWriting(const QSqlDatabase &db);
 
-} // namespace Dialect
-
-namespace Dialect {
 
 // A statement as the connection's engine takes it. On a server: LIKE matches letters regardless of
 // case as it does in SQLite (ILIKE), and SQLite's total(x) becomes COALESCE(SUM(x), 0), group_concat string_agg.
@@ -38,9 +35,6 @@ QString statement(const QSqlDatabase &db, const QString &sql);
 // The same for a server, whatever the connection.
 QString serverStatement(const QString &sql);
 
-} // namespace Dialect
-
-namespace Dialect {
 
 // A row read with SELECT *, its columns under the names the schema spells them: a server gives
 // unquoted ASCII names back in lower case ("ID" comes back as "id"); names lists those to restore.
