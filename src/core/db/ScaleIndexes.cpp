@@ -231,4 +231,17 @@ QString shortMatch(const QString &text)
     return characters.size() == 2 ? u'"' + text + u'"' : u'"' + text + QStringLiteral("\"*");
 }
 
+bool shortMatchIsExact(const QString &text)
+{
+    if (shortMatch(text).isEmpty())
+        return false;
+    // Letters are folded by the tokenizer beyond what LIKE folds; digits and ideographs are kept as
+    // they are, so a piece matches exactly where a column holds the text.
+    for (const uint c : text.toUcs4()) {
+        if (!((c >= u'0' && c <= u'9') || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace ScaleIndexes

@@ -33,5 +33,8 @@ const QStringList &shortNoteColumns();
 // The MATCH text selecting the rows whose indexed columns may contain text (one or two characters),
 // or an empty string when a short index cannot answer for it.
 QString shortMatch(const QString &text);
+// Whether the rows of shortMatch(text) are exactly the rows whose indexed columns contain text, so no
+// further test is needed: digits and ideographs only.
+bool shortMatchIsExact(const QString &text);
 
 } // namespace ScaleIndexes

@@ -228,16 +228,14 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db, bool everyM
                          .arg(others.join(QStringLiteral(", ")));
         }
     } else {
-        QStringList tests;
-        for (const Column &column : columns) {
-            tests << QStringLiteral("%1 LIKE %2").arg(column.name, QLatin1String(column.param));
-            clause.bind(QLatin1String(column.param), like(filter.freeText));
-        }
         // The index narrows to the candidate notes; the LIKE tests keep exactly the rows of the plain scan.
         // A text in thousands of notes is found sooner by the ordered scan, which stops at the first page.
         const QString phrase = indexedPhrase(noteIndex(), filter.freeText, db);
         const QString piece = phrase.isEmpty() && hasCustomerTotals(db) ? ScaleIndexes::shortMatch(filter.freeText)
                                                                          : QString();
+        // Whether the index's answer is already exactly the LIKE tests' (a note's twelve columns each
+        // in pieces of their own, for a text the pieces hold as it is).
+        bool checked = false;
         if (!phrase.isEmpty() && (everyMatch || noteIndex().fewerMatchesThan(db, phrase, 5000))) {
             parts << QStringLiteral("(psid IN (%1))").arg(noteIndex().keysMatching(QStringLiteral(":ft")));
             clause.bind(QStringLiteral(":ft"), phrase);
@@ -245,8 +243,16 @@ BoundSql where(const RegisterFilter &filter, const QSqlDatabase &db, bool everyM
             // One or two characters: the index of short pieces, on the same terms.
             parts << QStringLiteral("(psid IN (SELECT rowid FROM %1 WHERE %1 MATCH :fp))").arg(ScaleIndexes::shortNoteSearch);
             clause.bind(QStringLiteral(":fp"), piece);
+            checked = ScaleIndexes::shortMatchIsExact(filter.freeText);
         }
-        parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        if (!checked) {
+            QStringList tests;
+            for (const Column &column : columns) {
+                tests << QStringLiteral("%1 LIKE %2").arg(column.name, QLatin1String(column.param));
+                clause.bind(QLatin1String(column.param), like(filter.freeText));
+            }
+            parts << QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
     }
 
     // The end day is counted whole even when 日期2 carries a time.
