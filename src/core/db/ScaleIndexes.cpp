@@ -1,5 +1,6 @@
 #include "core/db/ScaleIndexes.h"
 
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -7,8 +8,6 @@
 #include <algorithm>
 
 namespace ScaleIndexes {
-
-namespace {
 
 void addRegisterIndexes(const QSqlDatabase &db)
 {
@@ -27,6 +26,8 @@ void addRegisterIndexes(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_11"));
     Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ix_shd_12"));
 }
+
+namespace {
 
 void addCustomerTotals(const QSqlDatabase &db)
 {
@@ -195,9 +196,7 @@ bool hasCustomerTotals(const QSqlDatabase &db)
 {
     if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
         return false;
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
-                        {{":name", customerTotals}})
-                .isNull();
+    return Dialect::hasTable(db, customerTotals);
 }
 
 void add(const QSqlDatabase &db, const StepProgress &progress)

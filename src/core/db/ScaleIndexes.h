@@ -16,6 +16,9 @@ namespace ScaleIndexes {
 // the caller's transaction; seconds once on a big file, told through progress.
 void add(const QSqlDatabase &db, const StepProgress &progress = {});
 
+// The register's indexes alone (list order, look-up lists); plain SQL, which a server takes too.
+void addRegisterIndexes(const QSqlDatabase &db);
+
 // One row per customer name of shd ('' for notes without one): the number of notes (单数) and the
 // sums of 总金额 and 本次收款. A name with no notes left has no row.
 inline const QString customerTotals = QStringLiteral("shd_customer_totals");

@@ -1,5 +1,6 @@
 #include "core/db/ServerIndexes.h"
 
+#include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/masterdata/ProductSearch.h"
@@ -10,11 +11,7 @@ namespace ServerIndexes {
 
 void add(const QSqlDatabase &db)
 {
-    // The register lists a customer's notes, and a date range, in the order of these.
-    for (const char *ddl : {"CREATE INDEX IF NOT EXISTS ix_shd_customer_number ON shd (客户名称, 送货单号)",
-                            "CREATE INDEX IF NOT EXISTS ix_shd_customer_date ON shd (客户名称, 日期, 送货单号)",
-                            "CREATE INDEX IF NOT EXISTS ix_shd_date2_number ON shd (日期2, 送货单号)"})
-        Sql::exec(db, QString::fromUtf8(ddl));
+    ScaleIndexes::addRegisterIndexes(db);
     // A trusted extension: the database's owner may add it.
     Sql::exec(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
     struct Searched

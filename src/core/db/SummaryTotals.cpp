@@ -1,5 +1,6 @@
 #include "core/db/SummaryTotals.h"
 
+#include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 #include "core/delivery/NoteStatus.h"
 
@@ -322,10 +323,7 @@ bool available(const QSqlDatabase &db)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return false;
-    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :name"),
-                       {{":name", monthTable}})
-               .toInt()
-           > 0;
+    return Dialect::hasTable(db, monthTable);
 }
 
 void skipLinesBeforeTheirNote(const QSqlDatabase &db, const StepProgress &)

@@ -2,6 +2,7 @@
 
 #include "core/common/CoreError.h"
 #include "core/common/ReadingInitials.h"
+#include "core/db/Dialect.h"
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
@@ -54,9 +55,7 @@ bool hasShortIndex(const QSqlDatabase &db)
 {
     if (!db.isValid() || db.driverName() != QLatin1String("QSQLITE"))
         return false;
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"),
-                        {{":name", ScaleIndexes::shortProductSearch}})
-                .isNull();
+    return Dialect::hasTable(db, ScaleIndexes::shortProductSearch);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DeliveryFixture.h"
 
+#include "core/db/Database.h"
 #include "core/db/Dialect.h"
 #include "core/db/SummaryTotals.h"
 #include "core/delivery/NoteNumber.h"
@@ -14,6 +15,13 @@
 
 // The data the crash tests post against, and one clerk's round of typing and posting a note.
 namespace PostingScenario {
+
+// The database a helper process is pointed at: a program folder, or a server's postgresql:// address.
+inline QSqlDatabase open(const QString &where, const QString &connectionName)
+{
+    return where.startsWith(QLatin1String("postgres")) ? Database::openServer(ServerChoice::fromUrl(where), {}, connectionName)
+                                                        : Database::open(where, connectionName);
+}
 
 inline const QString order = QStringLiteral("000001");
 inline const QString receipt = QStringLiteral("000009");

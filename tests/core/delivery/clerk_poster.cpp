@@ -20,9 +20,7 @@ int main(int argc, char *argv[])
     }
     try {
         const QString where = QString::fromLocal8Bit(argv[1]);
-        const QSqlDatabase db = where.startsWith(QLatin1String("postgres"))
-                                    ? Database::openServer(ServerChoice::fromUrl(where), {}, QStringLiteral("clerk"))
-                                    : Database::open(where, QStringLiteral("clerk"));
+        const QSqlDatabase db = PostingScenario::open(where, QStringLiteral("clerk"));
         QRandomGenerator rng(QByteArray(argv[2]).toUInt());
         const int wanted = QByteArray(argv[3]).toInt();
         const QList<PostingScenario::Customer> customers = PostingScenario::customers(db);

@@ -16,9 +16,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString where = QString::fromLocal8Bit(argv[1]);
-    const QSqlDatabase db = where.startsWith(QLatin1String("postgresql://"))
-        ? Database::openServer(ServerChoice::fromUrl(where), {}, QStringLiteral("crasher"))
-        : Database::open(where, QStringLiteral("crasher"));
+    const QSqlDatabase db = PostingScenario::open(where, QStringLiteral("crasher"));
     QRandomGenerator rng(QByteArray(argv[2]).toUInt());
     const QList<PostingScenario::Customer> customers = PostingScenario::customers(db);
     for (int i = 0;; ++i) {
