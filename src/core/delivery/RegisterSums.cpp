@@ -5,6 +5,7 @@
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Sql.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -13,6 +14,8 @@
 #include <mutex>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 
 // How the sums thread connects: read-only to the same file, or to the same server database as the
 // same user.
@@ -27,46 +30,62 @@ struct SumsConnection
     QString options;
 };
 
-// Lives on the sums thread. Each request opens its own connection there and closes it after, so a
-// file replaced meanwhile (a restore) is read afresh and no read lingers on the file.
+// Lives on the sums thread. It keeps one connection there between requests, so the file's schema
+// and the pages it read stay at hand. A file replaced meanwhile (a restore renames another file into
+// place) is noticed by its identity and opened afresh; a server connection that broke is opened again.
 class RegisterSumsWorker : public QObject
 {
 public:
-    explicit RegisterSumsWorker(SumsConnection connection) : m_connection(std::move(connection)) {}
+    explicit RegisterSumsWorker(SumsConnection connection)
+        : m_connection(std::move(connection)),
+          m_name(QStringLiteral("sums-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+    }
+    ~RegisterSumsWorker() override { close(); }
 
     RegisterQuery::Totals totals(const BoundSql &listQuery)
     {
-        const QString name = QStringLiteral("sums-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         RegisterQuery::Totals result;
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(m_connection.driver, name);
-            db.setDatabaseName(m_connection.database);
-            db.setHostName(m_connection.host);
-            db.setPort(m_connection.port);
-            db.setUserName(m_connection.user);
-            db.setPassword(m_connection.password);
-            db.setConnectOptions(m_connection.options);
-            if (db.open()) {
-                try {
-                    const QVariant native = db.driver()->handle();
-                    if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
-                        setRunning(*static_cast<sqlite3 *const *>(native.constData()));
-                    else if (Dialect::isPostgres(db))
-                        setRunning(Sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
-                    result = RegisterQuery::totals(db, listQuery);
-                    ok = true;
-                } catch (const CoreError &) {
-                }
+        if (m_open && fileIdentity() != m_openedIdentity)
+            close();
+        // A kept server connection may have been dropped by the server; one fresh attempt follows.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const bool wasOpen = m_open;
+            if (!open())
+                break;
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            try {
+                const QVariant native = db.driver()->handle();
+                if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
+                    setRunning(*static_cast<sqlite3 *const *>(native.constData()));
+                else if (Dialect::isPostgres(db))
+                    setRunning(m_serverProcess);
+                result = RegisterQuery::totals(db, listQuery);
+                setRunning(nullptr);
+                setRunning(qint64(0));
+                return result;
+            } catch (const CoreError &) {
                 setRunning(nullptr);
                 setRunning(qint64(0));
             }
+            if (!wasOpen || !Dialect::isPostgres(db))
+                break;
+            close();
+        }
+        throw CoreError(QStringLiteral("无法读取数据库"));
+    }
+
+    // On the sums thread: lets go of the connection.
+    void close()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
         }
-        QSqlDatabase::removeDatabase(name);
-        if (!ok)
-            throw CoreError(QStringLiteral("无法读取数据库"));
-        return result;
+        QSqlDatabase::removeDatabase(m_name);
     }
 
     // From the caller's thread: stops the statement running now, if any. A server is asked to cancel
@@ -86,6 +105,48 @@ public:
     }
 
 private:
+    bool open()
+    {
+        if (m_open)
+            return true;
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_connection.driver, m_name);
+        db.setDatabaseName(m_connection.database);
+        db.setHostName(m_connection.host);
+        db.setPort(m_connection.port);
+        db.setUserName(m_connection.user);
+        db.setPassword(m_connection.password);
+        db.setConnectOptions(m_connection.options);
+        m_openedIdentity = fileIdentity();
+        if (!db.open()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            return false;
+        }
+        m_open = true;
+        m_serverProcess = 0;
+        // A pass over tens of thousands of notes reads pages all over the file: mapped, they are read in
+        // place instead of being copied into this connection's cache. Only reads go through the map.
+        if (db.driverName() == QLatin1String("QSQLITE"))
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+        if (Dialect::isPostgres(db)) {
+            try {
+                m_serverProcess = Sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            } catch (const CoreError &) {
+            }
+        }
+        return true;
+    }
+
+    // Device and inode of the file (nothing for a server): a restore puts another file under the name.
+    std::pair<qint64, qint64> fileIdentity() const
+    {
+        struct stat info;
+        if (m_connection.driver != QLatin1String("QSQLITE")
+            || ::stat(QFile::encodeName(m_connection.database).constData(), &info) != 0)
+            return {-1, -1};
+        return {qint64(info.st_dev), qint64(info.st_ino)};
+    }
+
     void setRunning(sqlite3 *handle)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -98,6 +159,10 @@ private:
     }
 
     SumsConnection m_connection;
+    QString m_name;
+    bool m_open = false;
+    std::pair<qint64, qint64> m_openedIdentity{-1, -1};
+    qint64 m_serverProcess = 0;
     std::mutex m_mutex;
     sqlite3 *m_running = nullptr;
     qint64 m_runningOnServer = 0;

@@ -2,6 +2,7 @@
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/delivery/RegisterSums.h"
+#include "core/maintenance/Backup.h"
 #include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
 
@@ -129,13 +130,45 @@ private slots:
         prepare(db);
         RegisterSums sums(db);
         QSignalSpy ready(&sums, &RegisterSums::ready);
-        note(db, "N9999", "丙厂", "已签回", {}, {{"总金额", 1000.0}});
         const BoundSql list = listOf(db, "已签回");
+        // The sums thread keeps its connection from the first request; the second must still see the new note.
+        QVERIFY(!sums.request(list));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.takeFirst().at(0).value<RegisterQuery::Totals>().notes, 150);
+        note(db, "N9999", "丙厂", "已签回", {}, {{"总金额", 1000.0}});
         QVERIFY(!sums.request(list));
         QVERIFY(ready.wait(10000));
         const auto totals = ready.takeFirst().at(0).value<RegisterQuery::Totals>();
         QCOMPARE(totals.notes, 151);
         compare(totals, RegisterQuery::totals(db, list));
+    }
+
+    // A restore renames another file into the live one's place: the sums come from the restored notes.
+    void restoredFileIsSummedAfresh()
+    {
+        if (TempDatabase::onServer())
+            QSKIP("a server database is restored by its administrator, not by renaming a file");
+        TempDatabase other(QStringLiteral("other"));
+        note(other.db(), "R0001", "丁店", "已签回", {}, {{"总金额", 7.0}});
+        QVERIFY(QDir(other.folder()).mkpath(QStringLiteral("copy")));
+        const QString backup = Backup::backupTo(other.db(), other.folder() + QStringLiteral("/copy"));
+
+        TempDatabase temp;
+        QSqlDatabase db = temp.db();
+        prepare(db);
+        RegisterSums sums(db);
+        QSignalSpy ready(&sums, &RegisterSums::ready);
+        const BoundSql list = listOf(db, "已签回");
+        QVERIFY(!sums.request(list));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.takeFirst().at(0).value<RegisterQuery::Totals>().notes, 150);
+
+        Backup::restoreFrom(db, backup);
+        QVERIFY(!sums.request(list));
+        QVERIFY(ready.wait(10000));
+        const auto totals = ready.takeFirst().at(0).value<RegisterQuery::Totals>();
+        QCOMPARE(totals.notes, 1);
+        QCOMPARE(totals.delivered, 7.0);
     }
 };
 
