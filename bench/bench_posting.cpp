@@ -1,6 +1,7 @@
 // Quick input and posting on the benchmark database (100,000 products, 20,000 customers, 200,000 or
 // with QINGHE_BENCH_SCALE=large a million notes).
 #include "BenchDatabase.h"
+#include "PostingBench.h"
 
 #include "core/delivery/NoteNumber.h"
 #include "core/delivery/Posting.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using namespace PostingBench;
+
 QSqlDatabase benchDb()
 {
     static const QString folder = BenchDatabase::copyTo(BenchDatabase::workFolder(QStringLiteral("posting")));
@@ -25,20 +28,6 @@ QSqlDatabase benchDb()
         return opened;
     }();
     return db;
-}
-
-struct Customer
-{
-    int psid;
-    QString name;
-    QString level;
-};
-
-Customer someCustomer(const QSqlDatabase &db)
-{
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT psid, 客户名称, 客户价格 FROM cust WHERE 客户价格 <> '' ORDER BY psid LIMIT 1 OFFSET 777"));
-    q.next();
-    return {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
 }
 
 void lookup(benchmark::State &state, const QString &text)
@@ -72,55 +61,10 @@ void BM_QuickInputAdd(benchmark::State &state)
     WorkingLines::removeAll(db, c.name);
 }
 
-// Fifty working lines, some from a sales order.
-void fillLines(const QSqlDatabase &db, const Customer &c, quint32 seed)
-{
-    QSqlQuery orderLine = Sql::exec(db, QStringLiteral("SELECT 订单号, 产品编号 FROM xdd LIMIT 1"));
-    orderLine.next();
-    const QString orderNo = orderLine.value(0).toString();
-    const QString orderProduct = orderLine.value(1).toString();
-    static QRandomGenerator rng(seed);
-    WorkingLines::removeAll(db, c.name);
-    for (int i = 0; i < 50; ++i) {
-        const bool fromOrder = i % 10 == 0;
-        const QString code = fromOrder ? orderProduct
-                                       : QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
-        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 数量, 售价, 金额, 订单号) "
-                                     "VALUES (:p, :k, :bh, '商品', 3, 2.5, 7.5, :dd)"),
-                  {{":p", c.psid}, {":k", c.name}, {":bh", code}, {":dd", fromOrder ? QVariant(orderNo) : QVariant()}});
-    }
-}
-
-Posting::Request requestFor(const QSqlDatabase &db, const Customer &c)
-{
-    Posting::Request r;
-    r.customerPsid = c.psid;
-    r.shownNumber = NoteNumber::nextShown(db)->number;
-    r.date = QDate::currentDate();
-    r.loginName = QStringLiteral("bench");
-    r.formatName = QStringLiteral("标准格式");
-    return r;
-}
-
 // Fifty working lines, then print-posting or saving.
 void posting(benchmark::State &state, bool print)
 {
-    const QSqlDatabase db = benchDb();
-    const Customer c = someCustomer(db);
-    for (auto _ : state) {
-        state.PauseTiming();
-        fillLines(db, c, 2);
-        Posting::Request r = requestFor(db, c);
-        state.ResumeTiming();
-        Posting::Result result = print ? Posting::print(db, r) : Posting::save(db, r);
-        // The generated notes may hold the shown number already: take the next one, as the clerk would.
-        while (result.outcome == Posting::Outcome::NumberTaken) {
-            r.shownNumber = NoteNumber::nextShown(db)->number;
-            result = print ? Posting::print(db, r) : Posting::save(db, r);
-        }
-        if (result.outcome != Posting::Outcome::Done)
-            state.SkipWithError(qPrintable(result.message));
-    }
+    PostingBench::run(state, benchDb(), print);
 }
 
 void BM_Posting50Lines_Print(benchmark::State &state) { posting(state, true); }

@@ -3,6 +3,7 @@
 # authentication on the loopback only, stopped and removed by "stop".
 #   pg-cluster.sh start DIR   prints the address to use (postgresql://127.0.0.1:PORT/postgres?user=postgres)
 #   pg-cluster.sh stop DIR
+# The tests run without fsync; PG_CLUSTER_FSYNC=on keeps it, as a real server has it (benchmarks).
 set -euo pipefail
 action=${1:?start or stop}
 dir=${2:?folder}
@@ -22,7 +23,7 @@ start)
   as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null \
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=${PG_CLUSTER_FSYNC:-off} -c max_connections=200" start >/dev/null \
     || { cat "$dir/server.log" >&2; exit 1; }
   echo "$port" >"$dir/port"
   echo "postgresql://127.0.0.1:$port/postgres?user=postgres"

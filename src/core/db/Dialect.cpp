@@ -164,4 +164,9 @@ QString nullsFirst(const QSqlDatabase &db, const QString &orderBy)
     return isPostgres(db) && !orderBy.isEmpty() ? orderBy + QStringLiteral(" NULLS FIRST") : orderBy;
 }
 
+QString searchOrder(const QSqlDatabase &db, const QString &integerKey, const QString &text)
+{
+    return isPostgres(db) && text.size() >= 3 ? integerKey + QStringLiteral(" + 0") : integerKey;
+}
+
 } // namespace Dialect

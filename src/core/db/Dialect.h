@@ -44,5 +44,12 @@ QVariantMap spelledAsSchema(const QVariantMap &row, const QStringList &names);
 QString modelTable(const QSqlDatabase &db, const QString &table);
 // An ORDER BY clause putting empty values first, where SQLite puts them; a server puts them last.
 QString nullsFirst(const QSqlDatabase &db, const QString &orderBy);
+// The order of a text search's first few matches, by an integer key. Given a small LIMIT, the server's
+// planner tends to walk the key's index and test every row; for a text that matches few products that
+// reads them all, where the trigram indexes name the matches at once. So on the server a text of three
+// or more characters (what a trigram index can look up) is ordered by an expression of the key, which no
+// index serves: the matches are found first, then sorted. Shorter texts keep the walk, which stops at
+// the first matches. SQLite's own searches are ordered by the key itself.
+QString searchOrder(const QSqlDatabase &db, const QString &integerKey, const QString &text);
 
 } // namespace Dialect

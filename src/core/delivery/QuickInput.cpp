@@ -102,7 +102,7 @@ BoundSql findStatement(const QSqlDatabase &db, const QString &text, const QStrin
     statement.sql = QStringLiteral("SELECT sp.商品编号, sp.名称, sp.规格型号, sp.单位, sp.%1, sp.%2 FROM %3 WHERE %4(%5)")
                         .arg(priceColumn, costColumn, from, narrowed, tests.join(QStringLiteral(" OR ")));
     // In key order either way; on the short path the index itself hands the rows over in that order.
-    statement.orderBy = shortPiece.isEmpty() ? QStringLiteral("sp.编号")
+    statement.orderBy = shortPiece.isEmpty() ? Dialect::searchOrder(db, QStringLiteral("sp.编号"), text)
                                              : QStringLiteral("%1.rowid").arg(ScaleIndexes::shortProductSearch);
     statement.limit = limit;
     return statement;

@@ -3,6 +3,7 @@
 #include "core/db/ScaleIndexes.h"
 #include "core/delivery/QuickInput.h"
 #include "core/masterdata/ProductSearch.h"
+#include "core/sample/SampleData.h"
 #include "support/TempDatabase.h"
 
 #include <QSet>
@@ -120,6 +121,36 @@ private slots:
         QCOMPARE(found(db, QStringLiteral("铁")), QStringList{});
         QCOMPARE(found(db, QStringLiteral("qm")), (QStringList{QStringLiteral("A001"), QStringLiteral("E9")}));
         compareEveryShortText(db);
+    }
+
+    // On the server a text of three or more characters is looked up in the trigram indexes, not found by
+    // walking every product in key order, and the matches still come in key order.
+    void serverLooksLongerTextsUpInItsIndexes()
+    {
+        if (!TempDatabase::onServer())
+            QSKIP("the file's longer texts go through its full-text index, checked by the quick input's plan tests");
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        SampleData::Scale scale;
+        scale.products = 3000;
+        SampleData::generate(db, scale);
+        Sql::exec(db, QStringLiteral("ANALYZE sp"));
+        const QString rare = Sql::scalar(db, QStringLiteral("SELECT 商品编号 FROM sp ORDER BY 编号 DESC LIMIT 1")).toString();
+        for (const QString &text : {rare, QStringLiteral("不锈钢"), QStringLiteral("没有的")}) {
+            const std::optional<BoundSql> statement = QuickInput::findStatement(db, text, QStringLiteral("售价1"), 2);
+            QVERIFY(statement);
+            // The server prepares no EXPLAIN: the test's own texts go in as literals.
+            QString sql = statement->fullText();
+            for (const auto &[name, value] : statement->values)
+                sql.replace(QRegularExpression(name + QStringLiteral("\\b")),
+                            u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'');
+            QSqlQuery plan = Sql::exec(db, QStringLiteral("EXPLAIN ") + sql);
+            QString lines;
+            while (plan.next())
+                lines += plan.value(0).toString() + u'\n';
+            QVERIFY2(!lines.contains(QStringLiteral("sp_pkey")), qPrintable(lines));
+            QCOMPARE(found(db, text), containing(db, text).mid(0, 100));
+        }
     }
 
     // The index covers exactly the columns the quick input searches: a column added to the search
