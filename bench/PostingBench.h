@@ -9,9 +9,11 @@
 #include "core/delivery/WorkingLines.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace PostingBench {
@@ -64,20 +66,27 @@ inline Posting::Request requestFor(const QSqlDatabase &db, const Customer &c)
 inline void run(benchmark::State &state, const QSqlDatabase &db, bool print)
 {
     const Customer c = someCustomer(db);
+    // The slowest single posting: the write-ahead log is copied into the file now and then, by the
+    // posting whose commit fills it.
+    qint64 slowest = 0;
+    QElapsedTimer one;
     for (auto _ : state) {
         state.PauseTiming();
         fillLines(db, c, 2);
         Posting::Request r = requestFor(db, c);
         state.ResumeTiming();
+        one.start();
         Posting::Result result = print ? Posting::print(db, r) : Posting::save(db, r);
         // The generated notes may hold the shown number already: take the next one, as the clerk would.
         while (result.outcome == Posting::Outcome::NumberTaken) {
             r.shownNumber = NoteNumber::nextShown(db)->number;
             result = print ? Posting::print(db, r) : Posting::save(db, r);
         }
+        slowest = std::max(slowest, one.nsecsElapsed());
         if (result.outcome != Posting::Outcome::Done)
             state.SkipWithError(qPrintable(result.message));
     }
+    state.counters["slowest_ms"] = double(slowest) / 1e6;
 }
 
 } // namespace PostingBench
