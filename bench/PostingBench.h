@@ -3,6 +3,7 @@
 // What the posting benchmarks share: a customer of the generated data, fifty working lines, the request
 // the entry page would make, and one timed print-posting (or saving) per iteration.
 
+#include "core/db/Database.h"
 #include "core/db/Sql.h"
 #include "core/delivery/NoteNumber.h"
 #include "core/delivery/Posting.h"
@@ -66,14 +67,15 @@ inline Posting::Request requestFor(const QSqlDatabase &db, const Customer &c)
 inline void run(benchmark::State &state, const QSqlDatabase &db, bool print)
 {
     const Customer c = someCustomer(db);
-    // The slowest single posting: the write-ahead log is copied into the file now and then, by the
-    // posting whose commit fills it.
+    // The slowest single posting.
     qint64 slowest = 0;
     QElapsedTimer one;
     for (auto _ : state) {
         state.PauseTiming();
         fillLines(db, c, 2);
         Posting::Request r = requestFor(db, c);
+        // While the clerk types the lines, the program copies the log into the file (AppContext).
+        Database::copyLogIntoFile(db);
         state.ResumeTiming();
         one.start();
         Posting::Result result = print ? Posting::print(db, r) : Posting::save(db, r);

@@ -2,12 +2,17 @@
 
 #include "core/common/SettingsRow.h"
 #include "core/common/WorkLog.h"
+#include "core/db/Database.h"
 
 #include <QDir>
 
 AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent)
     : QObject(parent), m_db(db), m_programFolder(programFolder)
 {
+    // The file's write-ahead log is copied into the file while the clerk types, not by a posting.
+    m_logCopy.setInterval(logCopyInterval);
+    connect(&m_logCopy, &QTimer::timeout, this, [this] { Database::copyLogIntoFile(m_db); });
+    m_logCopy.start();
 }
 
 QString AppContext::filePath(const QString &name) const

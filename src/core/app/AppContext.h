@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -16,6 +17,9 @@ class AppContext : public QObject
 
 public:
     AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent = nullptr);
+
+    // How often the file's write-ahead log is copied into the file (milliseconds).
+    static constexpr int logCopyInterval = 5000;
 
     QSqlDatabase db() const { return m_db; }
     QString programFolder() const { return m_programFolder; }
@@ -61,6 +65,7 @@ signals:
 
 private:
     QSqlDatabase m_db;
+    QTimer m_logCopy;
     QString m_programFolder;
     QString m_loginName;
     QString m_userRight;

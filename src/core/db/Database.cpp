@@ -94,10 +94,10 @@ void configure(const QSqlDatabase &db)
     // A note that was printed must survive a power cut: full sync on every commit.
     Sql::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
     Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
-    // The log is copied into the file by the commit that fills it. A posting rewrites the same
-    // pages (the newest notes, lines, indexes and totals) as the postings before it; with room for
-    // about fifty postings instead of five, those pages are copied once for many notes (a 50-line
-    // note at a million notes: 17 ms before, 14 ms after). The log stays under about 40 MB.
+    // The program copies the log into the file in idle moments (copyLogIntoFile). Without them, the
+    // commit that fills the log copies it. A posting rewrites the same pages (the newest notes, lines,
+    // indexes and totals) as the postings before it: with room for about fifty postings instead of
+    // five, those pages are copied once for many notes. The log stays under about 40 MB.
     Sql::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
     Sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
 }
@@ -194,6 +194,14 @@ void reopen(QSqlDatabase &db)
         throw CoreError(refusal(db.databaseName(), QStringLiteral("文件无法打开（%1）").arg(db.lastError().text())));
     configure(db);
     Schema::upgrade(db);
+}
+
+void copyLogIntoFile(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    // Refused inside a transaction, and harmless when refused: the log is copied next time.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }
 
 void close(const QString &connectionName)

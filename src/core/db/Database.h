@@ -39,4 +39,9 @@ void close(const QString &connectionName = defaultConnection);
 // Opens a connection closed for a file swap (restore) again, set up as at start.
 void reopen(QSqlDatabase &db);
 
+// Copies what the file's write-ahead log holds into the file itself, as far as no reader needs the
+// older pages, without waiting for anyone. Run in idle moments, it keeps that work out of postings.
+// Nothing happens on a server, in a transaction or on a closed connection.
+void copyLogIntoFile(const QSqlDatabase &db);
+
 } // namespace Database

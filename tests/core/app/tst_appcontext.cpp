@@ -1,8 +1,12 @@
 #include "core/app/AppContext.h"
 #include "core/common/CoreError.h"
 #include "core/common/SettingsRow.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
+#include "core/db/TransactionGuard.h"
 #include "support/TempDatabase.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -26,6 +30,32 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(CoreError, context.saveSettings({{QStringLiteral("没有这栏"), 1}}));
         QCOMPARE(changed.size(), 1);
+    }
+
+    // Notes written go to the file's write-ahead log first; the context copies them into the file in
+    // an idle moment, so that no posting has to.
+    void writtenNotesReachTheFileWhileIdle()
+    {
+        if (TempDatabase::onServer())
+            QSKIP("a server keeps its own log");
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const QString file = Database::filePath(temp.folder());
+        Database::copyLogIntoFile(db);
+        const qint64 before = QFileInfo(file).size();
+        {
+            TransactionGuard guard(db);
+            Sql::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                         "INSERT INTO shd (送货单号, 客户名称, 备注) SELECT 'T' || i, '甲', hex(randomblob(40)) FROM n"));
+            // Inside a transaction the copy is refused, quietly.
+            Database::copyLogIntoFile(db);
+            guard.commit();
+        }
+        QCOMPARE(QFileInfo(file).size(), before);
+
+        AppContext context(db, temp.folder());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before, AppContext::logCopyInterval * 3);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 客户名称 = '甲'")).toInt(), 3000);
     }
 };
 
