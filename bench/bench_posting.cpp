@@ -69,7 +69,7 @@ void BM_QuickInputAdd(benchmark::State &state)
         const QString code = QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
         benchmark::DoNotOptimize(QuickInput::add(db, {c.name, c.psid, c.level, code, QStringLiteral("2")}));
     }
-    WorkingLines::removeAll(db, c.name);
+    WorkingLines::removeAll(db, {c.name, QVariant(), QString()});
 }
 
 // Fifty working lines, some from a sales order.
@@ -80,7 +80,7 @@ void fillLines(const QSqlDatabase &db, const Customer &c, quint32 seed)
     const QString orderNo = orderLine.value(0).toString();
     const QString orderProduct = orderLine.value(1).toString();
     static QRandomGenerator rng(seed);
-    WorkingLines::removeAll(db, c.name);
+    WorkingLines::removeAll(db, {c.name, QVariant(), QString()});
     for (int i = 0; i < 50; ++i) {
         const bool fromOrder = i % 10 == 0;
         const QString code = fromOrder ? orderProduct

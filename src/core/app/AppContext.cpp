@@ -5,8 +5,8 @@
 
 #include <QDir>
 
-AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent)
-    : QObject(parent), m_db(db), m_programFolder(programFolder)
+AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, const QString &desk, QObject *parent)
+    : QObject(parent), m_db(db), m_programFolder(programFolder), m_desk(desk.isNull() ? QString(QLatin1String("")) : desk)
 {
 }
 
