@@ -41,7 +41,7 @@ inline void fillLines(const QSqlDatabase &db, const Customer &c, quint32 seed)
     const QString orderNo = orderLine.value(0).toString();
     const QString orderProduct = orderLine.value(1).toString();
     static QRandomGenerator rng(seed);
-    WorkingLines::removeAll(db, c.name);
+    WorkingLines::removeAll(db, {c.name, QVariant(), QString()});
     for (int i = 0; i < 50; ++i) {
         const bool fromOrder = i % 10 == 0;
         const QString code = fromOrder ? orderProduct

@@ -101,7 +101,7 @@ void confirmFiftyTicked(benchmark::State &state)
         picks.append({rows.key(row), QVariant()});
     }
     ProductPicker::Target target;
-    target.owner = WorkingLines::Owner(QStringLiteral("基准测试客户"));
+    target.owner = WorkingLines::Owner(QStringLiteral("基准测试客户"), QVariant(), QString());
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProductPicker::copy(database(), QStringLiteral("售价2"), target, picks));
         state.PauseTiming();

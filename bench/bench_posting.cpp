@@ -58,7 +58,7 @@ void BM_QuickInputAdd(benchmark::State &state)
         const QString code = QStringLiteral("SP%1").arg(1 + rng.bounded(100000), 6, 10, QLatin1Char('0'));
         benchmark::DoNotOptimize(QuickInput::add(db, {c.name, c.psid, c.level, code, QStringLiteral("2")}));
     }
-    WorkingLines::removeAll(db, c.name);
+    WorkingLines::removeAll(db, {c.name, QVariant(), QString()});
 }
 
 // Fifty working lines, then print-posting or saving.

@@ -1,4 +1,5 @@
 #include "core/app/AppContext.h"
+#include "core/app/Desk.h"
 #include "core/app/SingleInstance.h"
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
@@ -156,7 +157,19 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        AppContext context(db, programFolder);
+        QString desk;
+        try {
+            desk = Desk::keyIn(programFolder);
+            Desk::takeOverUnowned(db, desk);
+        } catch (const CoreError &error) {
+            std::fputs(qPrintable(error.userMessage() + u'\n'), stderr);
+            if (!unattended)
+                QMessageBox::critical(nullptr, AppTitle::text(), error.userMessage());
+            db = QSqlDatabase();
+            Database::close();
+            return 1;
+        }
+        AppContext context(db, programFolder, desk);
         // The label page is a file beside the program; a fresh install starts with ours.
         ShippedFormats::ensureLabelTemplate(programFolder);
         MainWindow window(&context);

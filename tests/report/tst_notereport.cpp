@@ -199,7 +199,7 @@ private slots:
         });
         const QHash<qint64, bool> marks = {{psidOf(db, QStringLiteral("S001")), true}, {psidOf(db, QStringLiteral("S002")), true}};
         const BatchProcessing::Result result =
-            BatchProcessing(db).apply(BatchProcessing::Choice::Print, marks, QStringLiteral("操作"), QStringLiteral("李四"),
+            BatchProcessing(db, QString()).apply(BatchProcessing::Choice::Print, marks, QStringLiteral("操作"), QStringLiteral("李四"),
                                       printer.printNote);
         QCOMPARE(result.notes, 2);
         QCOMPARE(papers.size(), 2);

@@ -5,8 +5,15 @@
 
 namespace OlderVersions {
 
+void dropDesks(const QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("DROP TABLE shd_mark"));
+    Sql::exec(db, QStringLiteral("ALTER TABLE cust_sp DROP COLUMN desk"));
+}
+
 void dropSummaryTotals(const QSqlDatabase &db)
 {
+    dropDesks(db);
     // Added after them: what version 5 lacks.
     for (const char *index : {"ix_cust_code", "ix_gys_code"})
         Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index)));

@@ -6,8 +6,8 @@
 
 #include <QDir>
 
-AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent)
-    : QObject(parent), m_db(db), m_programFolder(programFolder)
+AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, const QString &desk, QObject *parent)
+    : QObject(parent), m_db(db), m_programFolder(programFolder), m_desk(desk.isNull() ? QString(QLatin1String("")) : desk)
 {
     // The file's write-ahead log is copied into the file while the clerk types, not by a posting.
     m_logCopy.setInterval(logCopyInterval);

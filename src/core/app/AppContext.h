@@ -9,20 +9,24 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// What the screens share: the connection, the program folder and who is logged in.
+// What the screens share: the connection, the program folder, this copy's desk and who is logged in.
 // Screens receive it and listen to its signals instead of reaching into each other.
 class AppContext : public QObject
 {
     Q_OBJECT
 
 public:
-    AppContext(const QSqlDatabase &db, const QString &programFolder, QObject *parent = nullptr);
+    // desk: this running copy's key (Desk::keyIn); empty is the desk of what was kept before desks.
+    AppContext(const QSqlDatabase &db, const QString &programFolder, const QString &desk = QString(),
+               QObject *parent = nullptr);
 
     // How often the file's write-ahead log is copied into the file (milliseconds).
     static constexpr int logCopyInterval = 5000;
 
     QSqlDatabase db() const { return m_db; }
     QString programFolder() const { return m_programFolder; }
+    // Whose working lines and ticks the screens show and act on.
+    QString desk() const { return m_desk; }
     QString filePath(const QString &name) const;
 
     // The name as typed at log-in goes to the work log; the right comes from the user's row.
@@ -67,6 +71,7 @@ private:
     QSqlDatabase m_db;
     QTimer m_logCopy;
     QString m_programFolder;
+    QString m_desk;
     QString m_loginName;
     QString m_userRight;
     QVariant m_userId;

@@ -2,6 +2,7 @@
 
 #include "core/common/ReadingInitials.h"
 #include "core/db/DefaultRows.h"
+#include "core/db/DeskSchema.h"
 #include "core/db/Dialect.h"
 #include "core/db/PartyListSchema.h"
 #include "core/db/ScaleIndexes.h"
@@ -102,15 +103,22 @@ void upgrade(const QSqlDatabase &db, const StepProgress &progress)
         {PartyListSchema::statements()},
         // 7: a note's lines stored before the note are counted once, with the note.
         {{}, SummaryTotals::skipLinesBeforeTheirNote},
+        // 8: working lines and ticked notes kept per desk.
+        {DeskSchema::upgrade()},
     };
+    if (Dialect::storedVersion(db) >= version)
+        return;
+    TransactionGuard guard(db);
+    // Read again under the write lock: two clerks starting at once on a server, the second finds
+    // the upgrade done by the first.
     const int current = Dialect::storedVersion(db);
     if (current >= version)
         return;
-    TransactionGuard guard(db);
+    const bool server = Dialect::isPostgres(db);
     for (int from = current; from < version; ++from) {
         const Step step = steps.value(from - 1);
         for (const QString &statement : step.statements)
-            Sql::exec(db, statement);
+            Sql::exec(db, server ? Dialect::serverDdl(statement) : statement);
         if (step.then)
             step.then(db, progress);
     }

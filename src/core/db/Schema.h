@@ -8,7 +8,7 @@
 namespace Schema {
 
 // PRAGMA user_version of the files this build writes; older files are upgraded, newer refused.
-constexpr int version = 7;
+constexpr int version = 8;
 // PRAGMA application_id marking a file as ours ("QHSD").
 constexpr int applicationId = 0x51485344;
 

@@ -3,6 +3,7 @@
 // last, where the upgrade's ALTER TABLE puts them, so new and upgraded files are alike.
 // 拼音首字母 (cust, sp, gys): initials of the name by each character's reading (ReadingInitials),
 // searched beside 拼音 / 拼音码, which keep the GB2312 routine.
+#include "core/db/DeskSchema.h"
 #include "core/db/PartyListSchema.h"
 #include "core/db/Schema.h"
 
@@ -361,7 +362,8 @@ const QStringList &Schema::statements()
                        "    id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "    psid INTEGER, "
                        "    客户名称 TEXT, ")
-            + LineColumns::definitions() + QStringLiteral(", 选择 INTEGER )"),
+            + LineColumns::definitions() + QStringLiteral(", 选择 INTEGER, ") + DeskSchema::linesColumn() + QStringLiteral(" )"),
+        DeskSchema::marksTable(),
         QStringLiteral(
             "CREATE TABLE xdm ( "
             "    ID INTEGER PRIMARY KEY AUTOINCREMENT, "

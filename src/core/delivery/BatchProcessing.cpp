@@ -3,14 +3,15 @@
 #include "core/common/WorkLog.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/NoteQuantities.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/delivery/StatusChangeRights.h"
 
-BatchProcessing::BatchProcessing(const QSqlDatabase &db)
-    : m_db(db)
+BatchProcessing::BatchProcessing(const QSqlDatabase &db, const QString &desk)
+    : m_db(db), m_desk(NoteMarks::keyOf(desk))
 {
 }
 
@@ -49,12 +50,12 @@ int BatchProcessing::markAll(const QString &text)
 {
     RegisterFilter filter;
     filter.freeText = text;
-    return Register(m_db).markAll(filter);
+    return Register(m_db).markAll(filter, m_desk);
 }
 
 void BatchProcessing::clearMarks()
 {
-    Register(m_db).clearMarks();
+    Register(m_db).clearMarks(m_desk);
 }
 
 BatchProcessing::Result BatchProcessing::apply(Choice choice, const QHash<qint64, bool> &pendingMarks,
@@ -62,16 +63,7 @@ BatchProcessing::Result BatchProcessing::apply(Choice choice, const QHash<qint64
                                                const std::function<void(qint64)> &printNote, const QDateTime &now)
 {
     Result result;
-    {
-        TransactionGuard guard(m_db);
-        QSqlQuery tick = Sql::prepare(m_db, QStringLiteral("UPDATE shd SET 选择 = :mark WHERE psid = :id"));
-        for (auto it = pendingMarks.cbegin(); it != pendingMarks.cend(); ++it) {
-            tick.bindValue(QStringLiteral(":mark"), it.value() ? 1 : 0);
-            tick.bindValue(QStringLiteral(":id"), it.key());
-            Sql::execPrepared(tick);
-        }
-        guard.commit();
-    }
+    NoteMarks::set(m_db, m_desk, pendingMarks);
 
     const QString status = statusOf(choice);
     if (!status.isEmpty()) {
@@ -96,35 +88,39 @@ BatchProcessing::Result BatchProcessing::apply(Choice choice, const QHash<qint64
 
 int BatchProcessing::setStatus(const QString &status, const QString &userName, const QDateTime &now)
 {
-    QSqlQuery marked = Sql::exec(m_db, QStringLiteral("SELECT 送货单号, 状态 FROM shd WHERE 选择 <> 0 ORDER BY 送货单号, psid"));
-    while (marked.next())
-        NoteQuantities::follow(m_db, marked.value(0).toString(), marked.value(1).toString(), status);
+    QSqlQuery notes = Sql::exec(m_db, QStringLiteral("SELECT 送货单号, 状态 FROM shd WHERE %1 ORDER BY 送货单号, psid").arg(NoteMarks::markedCondition()),
+                                {{":mdesk", m_desk}});
+    while (notes.next())
+        NoteQuantities::follow(m_db, notes.value(0).toString(), notes.value(1).toString(), status);
 
     QSqlQuery update;
     if (status == NoteStatus::signedBack)
         update = Sql::exec(m_db,
-                           QStringLiteral("UPDATE shd SET 状态 = :zt, 签回人员 = :qhry, 签回时间 = :qhsj WHERE 选择 <> 0"),
-                           {{":zt", status}, {":qhry", userName}, {":qhsj", WorkLog::timestamp(now)}});
+                           QStringLiteral("UPDATE shd SET 状态 = :zt, 签回人员 = :qhry, 签回时间 = :qhsj WHERE %1").arg(NoteMarks::markedCondition()),
+                           {{":zt", status}, {":qhry", userName}, {":qhsj", WorkLog::timestamp(now)}, {":mdesk", m_desk}});
     else if (status == NoteStatus::paid)
         update = Sql::exec(m_db,
-                           QStringLiteral("UPDATE shd SET 状态 = :zt, 已收金额 = 总金额, 欠款金额 = NULL WHERE 选择 <> 0"),
-                           {{":zt", status}});
+                           QStringLiteral("UPDATE shd SET 状态 = :zt, 已收金额 = 总金额, 欠款金额 = NULL WHERE %1").arg(NoteMarks::markedCondition()),
+                           {{":zt", status}, {":mdesk", m_desk}});
     else
-        update = Sql::exec(m_db, QStringLiteral("UPDATE shd SET 状态 = :zt WHERE 选择 <> 0"), {{":zt", status}});
+        update = Sql::exec(m_db, QStringLiteral("UPDATE shd SET 状态 = :zt WHERE %1").arg(NoteMarks::markedCondition()),
+                           {{":zt", status}, {":mdesk", m_desk}});
     return update.numRowsAffected();
 }
 
 int BatchProcessing::deleteUnprinted()
 {
     QStringList numbers;
-    QSqlQuery marked = Sql::exec(m_db, QStringLiteral("SELECT DISTINCT 送货单号 FROM shd WHERE 选择 <> 0 AND 状态 = :wdy"),
-                                 {{":wdy", NoteStatus::unprinted}});
-    while (marked.next())
-        numbers << marked.value(0).toString();
+    QSqlQuery notes = Sql::exec(m_db, QStringLiteral("SELECT DISTINCT 送货单号 FROM shd WHERE %1 AND 状态 = :wdy").arg(NoteMarks::markedCondition()),
+                                {{":wdy", NoteStatus::unprinted}, {":mdesk", m_desk}});
+    while (notes.next())
+        numbers << notes.value(0).toString();
 
-    QSqlQuery removed = Sql::exec(m_db, QStringLiteral("DELETE FROM shd WHERE 选择 <> 0 AND 状态 = :wdy"),
-                                  {{":wdy", NoteStatus::unprinted}});
+    QSqlQuery removed = Sql::exec(m_db, QStringLiteral("DELETE FROM shd WHERE %1 AND 状态 = :wdy").arg(NoteMarks::markedCondition()),
+                                  {{":wdy", NoteStatus::unprinted}, {":mdesk", m_desk}});
     const int deleted = removed.numRowsAffected();
+    // Another desk's tick on a deleted note must not pass to a later note of the same key.
+    NoteMarks::forgetDeleted(m_db);
     // Lines hang on the number: a note left with the same number keeps them.
     QSqlQuery lines = Sql::prepare(m_db,
         QStringLiteral("DELETE FROM shdsp WHERE 送货单号 = :no AND NOT EXISTS (SELECT 1 FROM shd WHERE 送货单号 = :no2)"));
@@ -142,7 +138,9 @@ int BatchProcessing::print(const std::function<void(qint64)> &printNote)
     if (!printNote)
         return 0;
     QList<qint64> notes;
-    QSqlQuery marked = Sql::exec(m_db, QStringLiteral("SELECT psid FROM shd WHERE 选择 <> 0 ORDER BY 送货单号, psid"));
+    QSqlQuery marked = Sql::exec(m_db, QStringLiteral("SELECT psid FROM shd WHERE %1 ORDER BY 送货单号, psid")
+                                           .arg(NoteMarks::markedCondition()),
+                                 {{":mdesk", m_desk}});
     while (marked.next())
         notes << marked.value(0).toLongLong();
 

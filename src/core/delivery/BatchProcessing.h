@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <functional>
 
-// One action on every marked note (shd.选择), as the batch screen offers it.
+// One action on every note this desk marked (NoteMarks), as the batch screen offers it. Other
+// desks' marks are neither acted on nor cleared.
 class BatchProcessing
 {
 public:
@@ -25,7 +26,7 @@ public:
         int notes = 0;    // notes changed, deleted or printed
     };
 
-    explicit BatchProcessing(const QSqlDatabase &db);
+    BatchProcessing(const QSqlDatabase &db, const QString &desk);
 
     // The screen's list: every note, newest number first, or the notes whose status, date,
     // customer, number, payment or dispatch kind holds the text.
@@ -35,7 +36,7 @@ public:
     int markAll(const QString &text);
     void clearMarks();
 
-    // Writes the pending ticks, runs the choice on the marked notes and clears every mark,
+    // Writes the pending ticks, runs the choice on the marked notes and clears this desk's marks,
     // also after a refusal. "批量打印" calls printNote for each marked note by number, after
     // an unprinted note took its quantities and became 已打印; a note whose print throws
     // keeps its old status. Without printNote (no default template) nothing is printed or posted.
@@ -49,4 +50,5 @@ private:
     int print(const std::function<void(qint64 psid)> &printNote);
 
     QSqlDatabase m_db;
+    QString m_desk;
 };

@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 #include "core/common/MoneyText.h"
 #include "core/db/Sql.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
@@ -48,6 +49,7 @@ void NoteListModel::setQuery(const BoundSql &query)
     m_fetched = 0;
     m_atEnd = false;
     m_fields.clear();
+    loadMarks();
     m_rows = loadPage(0, m_pageSize);
     m_fetched = m_rows.size();
     sortRows();
@@ -58,10 +60,16 @@ void NoteListModel::refresh()
 {
     const int keep = std::max(m_pageSize, m_fetched);
     beginResetModel();
+    loadMarks();
     m_rows = loadPage(0, keep);
     m_fetched = m_rows.size();
     sortRows();
     endResetModel();
+}
+
+void NoteListModel::loadMarks()
+{
+    m_marked = m_desk.isNull() ? QSet<qint64>() : NoteMarks::of(m_db, m_desk);
 }
 
 QVector<QVector<QVariant>> NoteListModel::loadPage(int offset, int rows)
@@ -189,10 +197,12 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return cell;
     case Qt::EditRole:
         return cell;
-    case Qt::CheckStateRole:
+    case Qt::CheckStateRole: {
         if (!markColumn)
             return QVariant();
-        return m_pendingMarks.value(psid(index.row()), Sql::toBool(cell)) ? Qt::Checked : Qt::Unchecked;
+        const qint64 key = psid(index.row());
+        return m_pendingMarks.value(key, m_marked.contains(key)) ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::BackgroundRole: {
         const QColor colour = NoteStatus::colour(value(index.row(), QStringLiteral("状态")).toString());
         return colour.isValid() ? QVariant(colour) : QVariant();

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
@@ -11,7 +12,8 @@
 // The notes of a register query, loaded a page at a time as the view scrolls, so the first
 // rows of any query show at once however many notes are stored. Rows are painted in the
 // colour of their status; unprinted notes can be edited in place (written at once), and the
-// batch screen ticks 选择 as pending marks.
+// batch screen ticks 选择 as pending marks. 选择 shows the marks of one desk (NoteMarks), read
+// once per query or refresh, never per row.
 class NoteListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     // Header edits of unprinted notes (the register) or ticking 选择 (the batch screen).
     void setHeaderEditing(bool enabled) { m_headerEditing = enabled; }
     void setMarking(bool enabled) { m_marking = enabled; }
+    // Whose marks 选择 shows, from the next query or refresh on; none before this is called.
+    void setDesk(const QString &desk) { m_desk = desk; }
     QHash<qint64, bool> pendingMarks() const { return m_pendingMarks; }
     void clearPendingMarks();
 
@@ -55,6 +59,7 @@ signals:
 
 private:
     QVector<QVector<QVariant>> loadPage(int offset, int rows);
+    void loadMarks();
     void reloadRow(int row);
     void sortRows();
 
@@ -63,6 +68,8 @@ private:
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;
     QHash<qint64, bool> m_pendingMarks;
+    QString m_desk;
+    QSet<qint64> m_marked;
     int m_pageSize = 200;
     int m_fetched = 0;
     bool m_atEnd = true;

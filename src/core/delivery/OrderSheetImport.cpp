@@ -28,9 +28,9 @@ void OrderSheetImport::importNext(int maxRows)
     QSqlQuery product = Sql::prepare(m_db, QStringLiteral("SELECT 商品编号, 名称, 单位, 规格型号, 售价, 类别 FROM sp "
                                                           "WHERE 名称 = :smc AND 单位 = :sdw AND 客户名称 = :skh "
                                                           "ORDER BY 编号 LIMIT 1"));
-    QSqlQuery insert = Sql::prepare(m_db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 规格型号, 单位, "
+    QSqlQuery insert = Sql::prepare(m_db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, desk, 商品编号, 名称, 规格型号, 单位, "
                                                          "数量, 售价, 金额, 类别) "
-                                                         "VALUES (:psid, :kmc, :bh, :mc, :gg, :dw, :sl, :sj, :je, :lb)"));
+                                                         "VALUES (:psid, :kmc, :desk, :bh, :mc, :gg, :dw, :sl, :sj, :je, :lb)"));
     TransactionGuard guard(m_db);
     const int end = std::min(total(), m_next + maxRows);
     for (; m_next < end; ++m_next) {
@@ -60,6 +60,7 @@ void OrderSheetImport::importNext(int maxRows)
         };
         insert.bindValue(QStringLiteral(":psid"), m_customer.psid);
         insert.bindValue(QStringLiteral(":kmc"), m_customer.name);
+        insert.bindValue(QStringLiteral(":desk"), m_customer.desk);
         insert.bindValue(QStringLiteral(":bh"), found.value(QStringLiteral("商品编号")));
         insert.bindValue(QStringLiteral(":mc"), textOrNull(found.value(QStringLiteral("名称"))));
         insert.bindValue(QStringLiteral(":gg"), found.value(QStringLiteral("规格型号")));

@@ -277,7 +277,7 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
         const SettingsRow settings = SettingsRow::load(db);
         const QVariantMap customer = readCustomer(db, request.customerPsid);
         const QString customerName = customer.value(QStringLiteral("客户名称")).toString();
-        const WorkingLines::Owner owner(customerName, customer.value(QStringLiteral("psid")));
+        const WorkingLines::Owner owner(customerName, customer.value(QStringLiteral("psid")), request.desk);
         const QString sharedName = CustomerNames::sharedNameRefusal(db, owner.psid.toInt());
         if (!sharedName.isEmpty())
             return refused(sharedName);
@@ -336,7 +336,8 @@ Result post(const QSqlDatabase &db, const Request &request, Mode mode)
 
 } // namespace
 
-Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, const QString &shownNumber)
+Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, const QString &desk,
+                         const QString &shownNumber)
 {
     if (shownNumber.isEmpty())
         return refused(emptyNumber);
@@ -344,7 +345,8 @@ Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, c
         return takenNumber(db);
     const SettingsRow settings = SettingsRow::load(db);
     const QVariantMap customer = readCustomer(db, customerPsid);
-    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")));
+    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")),
+                                    desk);
     const QString sharedName = CustomerNames::sharedNameRefusal(db, owner.psid.toInt());
     if (!sharedName.isEmpty())
         return refused(sharedName);
@@ -378,7 +380,8 @@ PrintData preview(const QSqlDatabase &db, const Request &request)
 {
     const SettingsRow settings = SettingsRow::load(db);
     const QVariantMap customer = readCustomer(db, request.customerPsid);
-    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")));
+    const WorkingLines::Owner owner(customer.value(QStringLiteral("客户名称")).toString(), customer.value(QStringLiteral("psid")),
+                                    request.desk);
     PrintData data;
     data.number = request.shownNumber.isEmpty() ? QString() : numberToStore(db, settings, request.shownNumber);
     data.customer = customer;

@@ -29,6 +29,7 @@ inline const QString noFormat = QStringLiteral("请先选择打印报表格式")
 struct Request
 {
     QVariant customerPsid;                 // the customer shown on the page
+    QString desk;                          // whose working lines: this running copy's (Desk)
     QString shownNumber;                   // shdno
     QDate date;                            // kp
     std::optional<double> broughtForward;  // sqje; nullopt for an empty box
@@ -69,7 +70,8 @@ struct Result
 };
 
 // "打印送货单": the number and the lines are checked before the format window opens.
-Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, const QString &shownNumber);
+Result checkPrintRequest(const QSqlDatabase &db, const QVariant &customerPsid, const QString &desk,
+                         const QString &shownNumber);
 
 // The refusal for a chosen format name ("客户对账单", empty), or an empty string.
 QString formatRefusal(const QString &formatName);

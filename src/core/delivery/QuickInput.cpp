@@ -166,7 +166,7 @@ Result add(const QSqlDatabase &db, const Request &request)
     const Match &match = matches.first();
 
     TransactionGuard guard(db);
-    const WorkingLines::Owner owner(request.customerName, request.customerPsid);
+    const WorkingLines::Owner owner(request.customerName, request.customerPsid, request.desk);
     QSqlQuery existing = Sql::prepare(db, QStringLiteral("SELECT * FROM cust_sp WHERE 商品编号 = :sbh AND %1 "
                                                          "ORDER BY id LIMIT 1").arg(WorkingLines::ownerCondition(owner)));
     existing.bindValue(QStringLiteral(":sbh"), match.code);
@@ -188,10 +188,11 @@ Result add(const QSqlDatabase &db, const Request &request)
         const double amount = LineArithmetic::amount(line);
         QSqlQuery insert = Sql::exec(
             db,
-            QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, 商品编号, 名称, 规格型号, 单位, 售价, 其它1, 其它3, 数量, 金额) "
-                           "VALUES (:psid, :kmc, :bh, :mc, :gg, :dw, :sj, :lvl, :cost, :sl, :je)"),
+            QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, desk, 商品编号, 名称, 规格型号, 单位, 售价, 其它1, 其它3, 数量, 金额) "
+                           "VALUES (:psid, :kmc, :desk, :bh, :mc, :gg, :dw, :sj, :lvl, :cost, :sl, :je)"),
             {{":psid", request.customerPsid},
              {":kmc", request.customerName},
+             {":desk", owner.desk},
              {":bh", match.code},
              {":mc", match.name},
              {":gg", match.spec},

@@ -50,6 +50,7 @@ struct Request
     QString levelName;    // khjg
     QString text;         // sp
     QString quantityText; // tempedit; empty means 1
+    QString desk;         // whose working lines: this running copy's (Desk)
 };
 
 // The quantity box (tempedit): empty means 1; CoreError for a text that is not a number.

@@ -6,11 +6,13 @@
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineColumns.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/NoteQuantities.h"
 #include "core/delivery/NoteStatus.h"
 #include "core/delivery/NoteTotals.h"
 #include "core/delivery/RegisterQuery.h"
 #include "core/delivery/StatusChangeRights.h"
+#include "core/delivery/WorkingLines.h"
 #include "core/masterdata/CustomerNames.h"
 
 #include <QDate>
@@ -143,6 +145,7 @@ void Register::deleteNote(qint64 psid)
         throw CoreError(refusal);
     const Note current = note(psid);
     Sql::exec(m_db, QStringLiteral("DELETE FROM shd WHERE psid = :id"), {{":id", psid}});
+    NoteMarks::forgetDeleted(m_db);
     // Lines hang on the number: keep them while another note still holds it.
     const int sharing = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 送货单号 = :no"),
                                     {{":no", current.number}}).toInt();
@@ -284,23 +287,27 @@ void Register::saveLines(qint64 psid, const QList<Line> &lines)
     guard.commit();
 }
 
-int Register::markAll(const RegisterFilter &filter)
+int Register::markAll(const RegisterFilter &filter, const QString &desk)
 {
-    BoundSql update = RegisterQuery::where(filter, m_db);
-    update.sql = QStringLiteral("UPDATE shd SET 选择 = 1 WHERE ") + update.sql;
+    BoundSql insert = RegisterQuery::where(filter, m_db);
+    insert.sql = QStringLiteral("INSERT INTO shd_mark (desk, psid) SELECT :mdesk, psid FROM shd WHERE (%1) "
+                                "AND NOT EXISTS (SELECT 1 FROM shd_mark m WHERE m.desk = :mdesk2 AND m.psid = shd.psid)")
+                     .arg(insert.sql);
+    insert.bind(QStringLiteral(":mdesk"), NoteMarks::keyOf(desk));
+    insert.bind(QStringLiteral(":mdesk2"), NoteMarks::keyOf(desk));
     TransactionGuard guard(m_db);
-    QSqlQuery query = RegisterQuery::run(m_db, update);
+    QSqlQuery query = RegisterQuery::run(m_db, insert);
     const int marked = query.numRowsAffected();
     guard.commit();
     return marked;
 }
 
-void Register::clearMarks()
+void Register::clearMarks(const QString &desk)
 {
-    Sql::exec(m_db, QStringLiteral("UPDATE shd SET 选择 = 0 WHERE 选择 <> 0"));
+    NoteMarks::clear(m_db, desk);
 }
 
-int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
+int Register::copyToWorkingLines(qint64 psid, const QString &customerName, const QString &desk)
 {
     if (customerName.trimmed().isEmpty())
         throw CoreError(QStringLiteral("请先在打印送货单页面选择客户!"));
@@ -314,7 +321,10 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
         if (!shared.isEmpty())
             throw CoreError(shared);
     }
-    Sql::exec(m_db, QStringLiteral("DELETE FROM cust_sp WHERE 客户名称 = :ckh"), {{":ckh", customerName}});
+    const WorkingLines::Owner lines(customerName, QVariant(), desk);
+    QSqlQuery remove = Sql::prepare(m_db, QStringLiteral("DELETE FROM cust_sp WHERE %1").arg(WorkingLines::ownerCondition(lines)));
+    WorkingLines::bindOwner(remove, lines);
+    Sql::execPrepared(remove);
     // New ids, handed out in the note's line order, keep that order and never meet another customer's lines.
     // The copy is tied to no sales order or goods receipt: those links stay behind.
     static const QString columns = [] {
@@ -324,10 +334,10 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName)
         return LineColumns::joined(names << QStringLiteral("选择"));
     }();
     QSqlQuery insert = Sql::exec(m_db,
-        QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, %1) "
-                       "SELECT (SELECT MIN(c.psid) FROM cust c WHERE c.客户名称 = :ckh2), :ckh3, %1 "
+        QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, desk, %1) "
+                       "SELECT (SELECT MIN(c.psid) FROM cust c WHERE c.客户名称 = :ckh2), :ckh3, :desk, %1 "
                        "FROM shdsp WHERE 送货单号 = :dno ORDER BY id, spid").arg(columns),
-        {{":ckh2", customerName}, {":ckh3", customerName}, {":dno", source.number}});
+        {{":ckh2", customerName}, {":ckh3", customerName}, {":desk", lines.desk}, {":dno", source.number}});
     const int copied = insert.numRowsAffected();
     guard.commit();
     return copied;

@@ -56,12 +56,14 @@ public:
     // A new line for the note, with the next line id after every stored line.
     Line newLine(qint64 psid) const;
 
-    // Select-all toggle: marks every note matching the panel, or clears every mark.
-    int markAll(const RegisterFilter &filter);
-    void clearMarks();
+    // Select-all toggle: marks every note matching the panel for this desk (returns how many it
+    // newly marked), or clears every mark of this desk. Other desks' marks stay.
+    int markAll(const RegisterFilter &filter, const QString &desk);
+    void clearMarks(const QString &desk);
 
-    // Replaces the customer's working lines by the note's lines; returns how many were copied.
-    int copyToWorkingLines(qint64 psid, const QString &customerName);
+    // Replaces the customer's working lines at this desk by the note's lines; returns how many were
+    // copied. Other desks' lines for the customer stay.
+    int copyToWorkingLines(qint64 psid, const QString &customerName, const QString &desk);
 
     // Print from the register: an unprinted note takes its quantities and becomes 已打印
     // once; true when it did. A note in any other status moves nothing.

@@ -56,13 +56,14 @@ const QStringList &writableColumns()
 
 QString ownerCondition(const Owner &owner)
 {
-    return owner.psid.isNull() ? QStringLiteral("客户名称 = :kmc")
-                               : QStringLiteral("客户名称 = :kmc AND (psid IS NULL OR psid = :kpsid)");
+    return owner.psid.isNull() ? QStringLiteral("客户名称 = :kmc AND desk = :kdesk")
+                               : QStringLiteral("客户名称 = :kmc AND desk = :kdesk AND (psid IS NULL OR psid = :kpsid)");
 }
 
 void bindOwner(QSqlQuery &query, const Owner &owner)
 {
     query.bindValue(QStringLiteral(":kmc"), owner.name);
+    query.bindValue(QStringLiteral(":kdesk"), owner.desk);
     if (!owner.psid.isNull())
         query.bindValue(QStringLiteral(":kpsid"), owner.psid);
 }
@@ -106,10 +107,10 @@ LineValues valuesOf(const QSqlRecord &record)
     return line;
 }
 
-QVariant appendBlank(const QSqlDatabase &db, const QString &customerName, const QVariant &customerPsid)
+QVariant appendBlank(const QSqlDatabase &db, const Owner &owner)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (客户名称, psid) VALUES (:kmc, :psid)"),
-                                {{":kmc", customerName}, {":psid", customerPsid}});
+    QSqlQuery query = Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (客户名称, psid, desk) VALUES (:kmc, :psid, :desk)"),
+                                {{":kmc", owner.name}, {":psid", owner.psid}, {":desk", owner.desk}});
     return query.lastInsertId();
 }
 
@@ -161,6 +162,13 @@ void removeAll(const QSqlDatabase &db, const Owner &owner)
     QSqlQuery query = Sql::prepare(db, QStringLiteral("DELETE FROM cust_sp WHERE %1").arg(ownerCondition(owner)));
     bindOwner(query, owner);
     Sql::execPrepared(query);
+}
+
+void takeOverUnowned(const QSqlDatabase &db, const QString &desk)
+{
+    if (desk.isEmpty())
+        return;
+    Sql::exec(db, QStringLiteral("UPDATE cust_sp SET desk = :desk WHERE desk = ''"), {{":desk", desk}});
 }
 
 } // namespace WorkingLines

@@ -10,20 +10,24 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// The working lines (cust_sp) of the note being written, one set per customer name.
+// The working lines (cust_sp) of the note being written, one set per customer name and desk: each
+// running copy of the program (its desk key, see Desk) keeps its own, so clerks sharing a database
+// never see, post or clear each other's half-written notes.
 namespace WorkingLines {
 
 // Whose lines: by name, as every table links customers; with the customer's key, a line that
-// carries another customer's key is never taken, whatever its name.
+// carries another customer's key is never taken, whatever its name. The desk is whose half-written
+// note they are; an empty key is that of lines kept from before desks.
 struct Owner
 {
-    Owner(const QString &customerName, const QVariant &customerPsid = QVariant())
-        : name(customerName), psid(customerPsid) {}
+    Owner(const QString &customerName, const QVariant &customerPsid, const QString &deskKey)
+        : name(customerName), psid(customerPsid), desk(deskKey.isNull() ? QString(QLatin1String("")) : deskKey) {}
     QString name;
     QVariant psid;
+    QString desk;
 };
 
-// The WHERE condition on cust_sp for the owner's lines (parameters :kmc and :kpsid), and its binding.
+// The WHERE condition on cust_sp for the owner's lines (parameters :kmc, :kdesk and :kpsid), and its binding.
 QString ownerCondition(const Owner &owner);
 void bindOwner(QSqlQuery &query, const Owner &owner);
 
@@ -36,8 +40,8 @@ double total(const QSqlDatabase &db, const Owner &owner);
 
 LineValues valuesOf(const QSqlRecord &record);
 
-// A new empty line belonging to the customer ("增加"); returns its id.
-QVariant appendBlank(const QSqlDatabase &db, const QString &customerName, const QVariant &customerPsid);
+// A new empty line belonging to the owner ("增加"); returns its id.
+QVariant appendBlank(const QSqlDatabase &db, const Owner &owner);
 
 // Writes one column of a line and what its change recomputes (amount, price, tax).
 void setValue(const QSqlDatabase &db, const QVariant &lineId, const QString &column, const QVariant &value);
@@ -47,5 +51,9 @@ void changePriceLevel(const QSqlDatabase &db, const QVariant &lineId, const QStr
 
 void remove(const QSqlDatabase &db, const QVariant &lineId);
 void removeAll(const QSqlDatabase &db, const Owner &owner);
+
+// Lines kept from before desks (an empty desk) become this desk's: the first desk to open the
+// database after the upgrade takes them over, so a firm with one PC loses nothing.
+void takeOverUnowned(const QSqlDatabase &db, const QString &desk);
 
 } // namespace WorkingLines

@@ -18,6 +18,7 @@ const QStringList &emptiedTables()
         QStringLiteral("shd"),   QStringLiteral("khsp"),  QStringLiteral("purd"),  QStringLiteral("purm"),
         QStringLiteral("ddd"),   QStringLiteral("ddm"),   QStringLiteral("xdd"),   QStringLiteral("xdm"),
         QStringLiteral("cginD"), QStringLiteral("cginM"), QStringLiteral("cust_sp"), QStringLiteral("cust"),
+        QStringLiteral("shd_mark"),
     };
     return tables;
 }

@@ -101,8 +101,8 @@ int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString
                            "WHERE l.ID = :id AND l.订单号 = :ddh AND %3")
                 .arg(price, cost, openLine, source.category, source.origin, source.lineTable));
     QSqlQuery insert = Sql::prepare(
-        db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, %1, 商品编号, 名称, 规格型号, 颜色, 类别, 产地, 单位, 数量, "
-                           "售价, 其它3, 金额, 备注, 面积) VALUES (:psid, :kmc, :ddh, :bh, :mc, :gg, :ys, :lb, :cd, :dw, :sl, "
+        db, QStringLiteral("INSERT INTO cust_sp (psid, 客户名称, desk, %1, 商品编号, 名称, 规格型号, 颜色, 类别, 产地, 单位, 数量, "
+                           "售价, 其它3, 金额, 备注, 面积) VALUES (:psid, :kmc, :desk, :ddh, :bh, :mc, :gg, :ys, :lb, :cd, :dw, :sl, "
                            ":sj, :cost, :je, :bz, :mj)")
                 .arg(source.linkColumn));
     QList<qint64> ordered = tickedLines;
@@ -122,6 +122,7 @@ int copy(const QSqlDatabase &db, const WorkingLines::Owner &owner, const QString
             unitPrice.isNull() ? std::nullopt : std::optional<double>(unitPrice.toDouble()), quantity, std::nullopt));
         insert.bindValue(QStringLiteral(":psid"), owner.psid);
         insert.bindValue(QStringLiteral(":kmc"), owner.name);
+        insert.bindValue(QStringLiteral(":desk"), owner.desk);
         insert.bindValue(QStringLiteral(":ddh"), row.value(QStringLiteral("订单号")));
         insert.bindValue(QStringLiteral(":bh"), row.value(QStringLiteral("产品编号")));
         insert.bindValue(QStringLiteral(":mc"), row.value(QStringLiteral("产品名称")));

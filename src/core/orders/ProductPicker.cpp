@@ -191,7 +191,7 @@ QVariant fillEntryLine(const QSqlDatabase &db, const WorkingLines::Owner &owner,
     TransactionGuard guard(db);
     QVariant id = lineId;
     if (id.isNull())
-        id = WorkingLines::appendBlank(db, owner.name, owner.psid);
+        id = WorkingLines::appendBlank(db, owner);
     QStringList sets;
     int i = 0;
     for (auto it = values.cbegin(); it != values.cend(); ++it, ++i)

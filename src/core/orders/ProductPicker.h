@@ -41,7 +41,7 @@ struct Pick
 struct Target
 {
     Mode mode = Mode::Entry;
-    WorkingLines::Owner owner{QString()};     // Entry: the customer whose lines they join
+    WorkingLines::Owner owner{QString(), QVariant(), QString()}; // Entry: the customer and desk whose lines they join
     QVariant currentLine;                     // Entry: the line a double-click fills (null: a new one)
     QString number;                           // SalesOrder, GoodsReceipt: the document's number
     const DocumentTables *tables = nullptr;   // SalesOrder, GoodsReceipt: its tables

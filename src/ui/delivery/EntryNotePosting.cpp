@@ -27,6 +27,7 @@ Posting::Request EntryNotePosting::request(const QString &formatName) const
 {
     Posting::Request r;
     r.customerPsid = m_header->customerPsid();
+    r.desk = m_context->desk();
     r.shownNumber = m_header->shownNumber();
     r.date = m_header->noteDate();
     r.broughtForward = m_balance->broughtForward();
@@ -43,7 +44,8 @@ bool EntryNotePosting::requestPrint()
     if (m_header->customerPsid().isNull() || !m_balance->readable())
         return false;
     try {
-        const Posting::Result r = Posting::checkPrintRequest(m_context->db(), m_header->customerPsid(), m_header->shownNumber());
+        const Posting::Result r = Posting::checkPrintRequest(m_context->db(), m_header->customerPsid(), m_context->desk(),
+                                                                  m_header->shownNumber());
         if (r.outcome == Posting::Outcome::Done)
             return true;
         MessageBoxes::warning(m_screen, r.message);

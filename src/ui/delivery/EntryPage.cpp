@@ -32,7 +32,7 @@ EntryPage::EntryPage(AppContext *context, QWidget *parent)
     setWindowTitle(QStringLiteral("打印送货单"));
     m_header = new EntryHeaderForm(context, this);
     m_balance = new EntryBalanceLine(this);
-    m_lines = new WorkingLinesModel(context->db(), this);
+    m_lines = new WorkingLinesModel(context->db(), context->desk(), this);
     const auto priceLevel = [header = m_header] { return header->priceLevel(); };
     m_quickInput = new QuickInputBar(context, m_lines, priceLevel, this);
     m_posting = new EntryNotePosting(context, m_header, m_balance, this);
@@ -100,7 +100,7 @@ QLayout *EntryPage::buildActionBar()
     connect(button(QStringLiteral("RzToolButton7"), QStringLiteral("保存")), &QPushButton::clicked, this,
             &EntryPage::saveWithoutPrinting);
     connect(button(QStringLiteral("BitBtn11"), QStringLiteral("导入客户订单")), &QPushButton::clicked, this,
-            [this] { m_orderImport->chooseAndRun({customerName(), customerPsid()}); });
+            [this] { m_orderImport->chooseAndRun(m_lines->owner()); });
     bar->addWidget(m_orderProgress);
     bar->addSpacing(16);
     bar->addWidget(m_quickInput);
@@ -212,7 +212,7 @@ void EntryPage::setDate(const QDate &date)
 void EntryPage::recomputeTotals()
 {
     const QString customer = m_lines->customerName();
-    m_balance->showLinesTotal(customer.isNull() ? 0.0 : WorkingLines::total(m_context->db(), {customer, m_lines->customerPsid()}));
+    m_balance->showLinesTotal(customer.isNull() ? 0.0 : WorkingLines::total(m_context->db(), m_lines->owner()));
 }
 
 void EntryPage::openPrintWindow()

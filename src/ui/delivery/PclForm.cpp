@@ -39,6 +39,7 @@ PclForm::PclForm(AppContext *context, QWidget *parent)
 
     m_notes = new NoteListModel(context->db(), this);
     m_notes->setMarking(true);
+    m_notes->setDesk(context->desk());
     m_notes->setQuery(BatchProcessing::list(QString()));
     m_noteGrid = new DataGrid(this);
     m_noteGrid->setObjectName(QStringLiteral("pclgrid"));
@@ -110,7 +111,7 @@ void PclForm::chooseAction(int choice)
 
 void PclForm::toggleSelectAll()
 {
-    BatchProcessing batch(m_context->db());
+    BatchProcessing batch(m_context->db(), m_context->desk());
     try {
         if (m_selectAllButton->text() == QStringLiteral("全选")) {
             m_selectAllButton->setText(QStringLiteral("反选"));
@@ -136,7 +137,7 @@ void PclForm::runAction()
         printer = m_printFlow->batchPrinter();
     try {
         const QString stamp = UserAccounts::stampName(db, m_context->userId(), m_context->loginName());
-        const BatchProcessing::Result result = BatchProcessing(db).apply(
+        const BatchProcessing::Result result = BatchProcessing(db, m_context->desk()).apply(
             BatchProcessing::Choice(choice), m_notes->pendingMarks(), m_context->userRight(), stamp, printer.printNote);
         if (!result.refusal.isEmpty())
             MessageBoxes::warning(this, result.refusal);

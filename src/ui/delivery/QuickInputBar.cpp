@@ -45,7 +45,8 @@ void QuickInputBar::addLine()
         return;
     try {
         const QuickInput::Result r = QuickInput::add(m_context->db(), {m_lines->customerName(), psid, m_priceLevel(),
-                                                                       m_searchText->text(), m_quantity->text()});
+                                                                       m_searchText->text(), m_quantity->text(),
+                                                                       m_context->desk()});
         if (r.outcome != QuickInput::Outcome::Added && r.outcome != QuickInput::Outcome::Increased)
             return; // none or several: the boxes keep their text
         m_searchText->clear();

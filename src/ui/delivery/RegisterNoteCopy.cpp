@@ -23,7 +23,7 @@ bool RegisterNoteCopy::copy(qint64 psid)
         return false;
     const QString customerName = customer();
     try {
-        Register(m_context->db()).copyToWorkingLines(psid, customerName);
+        Register(m_context->db()).copyToWorkingLines(psid, customerName, m_context->desk());
     } catch (const CoreError &error) {
         MessageBoxes::warning(m_page, error.userMessage());
         return false;

@@ -37,6 +37,7 @@ RegisterPage::RegisterPage(AppContext *context, QWidget *parent)
     setWindowTitle(QStringLiteral("送货单记录"));
     m_notes = new NoteListModel(context->db(), this);
     m_notes->setHeaderEditing(true);
+    m_notes->setDesk(context->desk());
     m_lines = new NoteLinesModel(context->db(), StoredLineArithmetic::Rules::Register, this);
     connect(m_notes, &NoteListModel::editFailed, this, [this](const QString &message) {
         MessageBoxes::warning(this, message);
@@ -223,10 +224,10 @@ void RegisterPage::toggleSelectAll()
     try {
         if (m_selectAllButton->text() == QStringLiteral("全选")) {
             m_selectAllButton->setText(QStringLiteral("反选"));
-            notesRegister.markAll(filter());
+            notesRegister.markAll(filter(), m_context->desk());
         } else {
             m_selectAllButton->setText(QStringLiteral("全选"));
-            notesRegister.clearMarks();
+            notesRegister.clearMarks(m_context->desk());
         }
     } catch (const CoreError &error) {
         MessageBoxes::warning(this, error.userMessage());

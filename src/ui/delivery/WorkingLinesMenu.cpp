@@ -69,7 +69,7 @@ void WorkingLinesMenu::addLine()
     if (m_lines->customerPsid().isNull())
         return;
     QVariant id;
-    if (!written([&] { id = WorkingLines::appendBlank(m_context->db(), m_lines->customerName(), m_lines->customerPsid()); }))
+    if (!written([&] { id = WorkingLines::appendBlank(m_context->db(), m_lines->owner()); }))
         return;
     m_lines->reload();
     m_grid->setCurrentSourceRow(m_lines->rowOfLine(id), QStringLiteral("数量"));
@@ -88,6 +88,6 @@ void WorkingLinesMenu::deleteAllLines()
 {
     if (!MessageBoxes::question(m_grid, QStringLiteral("您是否确定要删除这客户的所有送货清单记录吗?")))
         return;
-    if (written([&] { WorkingLines::removeAll(m_context->db(), {m_lines->customerName(), m_lines->customerPsid()}); }))
+    if (written([&] { WorkingLines::removeAll(m_context->db(), m_lines->owner()); }))
         m_lines->reload();
 }

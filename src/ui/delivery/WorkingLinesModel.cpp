@@ -6,8 +6,8 @@
 #include "core/delivery/WorkingLines.h"
 #include "ui/widgets/DataGrid.h"
 
-WorkingLinesModel::WorkingLinesModel(const QSqlDatabase &db, QObject *parent)
-    : QAbstractTableModel(parent), m_db(db)
+WorkingLinesModel::WorkingLinesModel(const QSqlDatabase &db, const QString &desk, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_desk(desk)
 {
 }
 
@@ -25,7 +25,7 @@ void WorkingLinesModel::setCustomer(const QString &customerName, const QVariant 
 
 void WorkingLinesModel::reload()
 {
-    const QList<QVariantMap> rows = m_customerName.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, {m_customerName, m_customerPsid});
+    const QList<QVariantMap> rows = m_customerName.isNull() ? QList<QVariantMap>() : WorkingLines::load(m_db, owner());
     if (rows.size() == m_rows.size()) {
         m_rows = rows;
         if (!m_rows.isEmpty())

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/delivery/WorkingLines.h"
+
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QVariantMap>
 
-// The customer's working lines for the grid hgrid; only 数量 and 其它1 are edited here, and
+// The customer's working lines at this desk for the grid hgrid; only 数量 and 其它1 are edited here, and
 // each edit is written at once with what it recomputes.
 class WorkingLinesModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit WorkingLinesModel(const QSqlDatabase &db, QObject *parent = nullptr);
+    WorkingLinesModel(const QSqlDatabase &db, const QString &desk, QObject *parent = nullptr);
 
     // The grid's columns, in the order line grids show them.
     static const QStringList &fields();
@@ -19,6 +21,8 @@ public:
     void setCustomer(const QString &customerName, const QVariant &customerPsid);
     QString customerName() const { return m_customerName; }
     QVariant customerPsid() const { return m_customerPsid; }
+    // Whose lines the grid shows: the customer at this desk.
+    WorkingLines::Owner owner() const { return {m_customerName, m_customerPsid, m_desk}; }
     void reload();
 
     QVariant lineId(int row) const;
@@ -37,6 +41,7 @@ signals:
 
 private:
     QSqlDatabase m_db;
+    QString m_desk;
     QString m_customerName;
     QVariant m_customerPsid;
     QList<QVariantMap> m_rows;

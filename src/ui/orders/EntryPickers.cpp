@@ -1,5 +1,6 @@
 #include "ui/orders/EntryPickers.h"
 
+#include "core/app/AppContext.h"
 #include "ui/delivery/EntryPage.h"
 #include "ui/orders/OrderPickerDialog.h"
 #include "ui/orders/ProductPickerDialog.h"
@@ -18,7 +19,7 @@ EntryPickers::EntryPickers(AppContext *context, EntryPage *page)
 
 void EntryPickers::open(const QString &kind)
 {
-    const WorkingLines::Owner owner(m_page->customerName(), m_page->customerPsid());
+    const WorkingLines::Owner owner(m_page->customerName(), m_page->customerPsid(), m_context->desk());
     if (owner.name.isEmpty())
         return;
     if (kind == QStringLiteral("order") || kind == QStringLiteral("receipt")) {

@@ -63,7 +63,7 @@ private:
 
     AppContext *m_context;
     DocumentPickerSetup m_setup;
-    WorkingLines::Owner m_owner{QString()};
+    WorkingLines::Owner m_owner{QString(), QVariant(), QString()};
     QString m_level;
     PickerModel *m_orders;
     PickerModel *m_lines;

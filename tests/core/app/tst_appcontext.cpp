@@ -1,4 +1,5 @@
 #include "core/app/AppContext.h"
+#include "core/app/Desk.h"
 #include "core/common/CoreError.h"
 #include "core/common/SettingsRow.h"
 #include "core/db/Database.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The context tells every screen of a written settings row, and only of one written.
@@ -56,6 +58,18 @@ private slots:
         AppContext context(db, temp.folder());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before, AppContext::logCopyInterval * 3);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 客户名称 = '甲'")).toInt(), 3000);
+    }
+
+    // A copy's desk key is made once and read back after a restart; another folder has its own.
+    void deskKeyStaysWithItsFolder()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString key = Desk::keyIn(first.path());
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(Desk::keyIn(first.path()), key);
+        QVERIFY(QFile::exists(QDir(first.path()).filePath(Desk::fileName)));
+        QVERIFY(Desk::keyIn(second.path()) != key);
     }
 };
 

@@ -1,11 +1,15 @@
+#include "core/app/Desk.h"
 #include "core/common/CoreError.h"
 #include "core/db/Database.h"
+#include "core/db/Dialect.h"
 #include "core/db/ScaleIndexes.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/db/TrigramIndex.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/QuickInput.h"
+#include "core/delivery/WorkingLines.h"
 #include "core/masterdata/ProductSearch.h"
 #include "support/OlderVersions.h"
 #include "support/TempDatabase.h"
@@ -273,7 +277,7 @@ private slots:
         QCOMPARE(row(QStringLiteral("SELECT 拼音首字母 FROM gys")), QStringLiteral("mmsc"));
         // New and upgraded files have the same columns in the same order.
         TempDatabase fresh(QStringLiteral("fresh"));
-        for (const char *table : {"cust", "sp", "gys"}) {
+        for (const char *table : {"cust", "sp", "gys", "cust_sp"}) {
             const QString name = QString::fromUtf8(table);
             QCOMPARE(row(QStringLiteral("SELECT GROUP_CONCAT(name) FROM pragma_table_info('%1')").arg(name)),
                      Sql::scalar(fresh.db(), QStringLiteral("SELECT GROUP_CONCAT(name) FROM pragma_table_info('%1')").arg(name))
@@ -417,6 +421,42 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
         db = QSqlDatabase();
         Database::close(QStringLiteral("again"));
+    }
+
+    // A database of the version before desks, with a half-written note and ticked notes, upgrades on
+    // either engine; the first desk to start takes over the lines and the ticks, a later desk none.
+    void upgradeGivesEarlierLinesAndTicksToTheFirstDesk()
+    {
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        for (const char *number : {"N1", "N2", "N3"})
+            Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号, 客户名称, 状态) VALUES (:n, '华南五金', '已打印')"),
+                      {{":n", QString::fromUtf8(number)}});
+        OlderVersions::dropDesks(db);
+        Sql::exec(db, QStringLiteral("INSERT INTO cust_sp (客户名称, 商品编号, 数量) VALUES ('华南五金', 'A1', 2), ('华南五金', 'B2', 3)"));
+        Sql::exec(db, QStringLiteral("UPDATE shd SET 选择 = CASE WHEN 送货单号 = 'N2' THEN 0 ELSE 1 END"));
+        Dialect::storeVersion(db, Schema::version - 1);
+
+        Schema::upgrade(db);
+        QCOMPARE(Dialect::storedVersion(db), Schema::version);
+        Desk::takeOverUnowned(db, QStringLiteral("first"));
+        Desk::takeOverUnowned(db, QStringLiteral("later"));
+
+        const WorkingLines::Owner first(QStringLiteral("华南五金"), QVariant(), QStringLiteral("first"));
+        const WorkingLines::Owner later(QStringLiteral("华南五金"), QVariant(), QStringLiteral("later"));
+        QCOMPARE(WorkingLines::count(db, first), 2);
+        QCOMPARE(WorkingLines::total(db, first), 0.0);
+        QCOMPARE(WorkingLines::count(db, later), 0);
+        const QSet<qint64> ticked(NoteMarks::of(db, QStringLiteral("first")));
+        QCOMPARE(ticked.size(), 2);
+        for (const qint64 psid : ticked)
+            QVERIFY(Sql::scalar(db, QStringLiteral("SELECT 送货单号 FROM shd WHERE psid = :p"), {{":p", psid}}).toString() != u"N2");
+        QVERIFY(NoteMarks::of(db, QStringLiteral("later")).isEmpty());
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd WHERE 选择 <> 0")).toInt(), 0);
+        // Lines typed after the upgrade are the typing desk's alone.
+        WorkingLines::appendBlank(db, later);
+        QCOMPARE(WorkingLines::count(db, first), 2);
+        QCOMPARE(WorkingLines::count(db, later), 1);
     }
 
     // Rows read by column name: every column of the statement, nulls kept as nulls, row after row.

@@ -57,7 +57,8 @@ int count(const QSqlDatabase &db, const QString &sql)
 QStringList userRows(const QSqlDatabase &db)
 {
     QStringList tables;
-    // Tables that later steps derive from the notes (kept by triggers) are no user rows.
+    // Tables that later steps derive from the notes (kept by triggers) are no user rows, nor are those
+    // that hold none (a later step's new table).
     QSqlQuery t = Sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                                "'%search%' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'summary_%' "
                                                "AND name <> 'shd_customer_totals' ORDER BY name"));
@@ -74,6 +75,8 @@ QStringList userRows(const QSqlDatabase &db)
                                                      "(SELECT %1 AS v FROM \"%2\" ORDER BY v)")
                                           .arg(values.join(QStringLiteral(" || '|' || ")), table));
         all.next();
+        if (all.value(0).toInt() == 0)
+            continue;
         rows << QStringLiteral("%1: %2 rows, %3")
                     .arg(table, all.value(0).toString(),
                          QString::fromLatin1(QCryptographicHash::hash(all.value(1).toString().toUtf8(),

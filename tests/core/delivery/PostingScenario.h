@@ -77,7 +77,7 @@ inline void typeLines(const QSqlDatabase &db, const Customer &customer, QRandomG
     }
     // The note remembers how many lines it must store, to be checked after a crash.
     Sql::exec(db, QStringLiteral("UPDATE cust SET 备注 = :n WHERE psid = :p"),
-              {{":n", QString::number(WorkingLines::count(db, customer.name))}, {":p", customer.psid}});
+              {{":n", QString::number(WorkingLines::count(db, {customer.name, QVariant(), QString()}))}, {":p", customer.psid}});
 }
 
 inline Posting::Request requestFor(const QSqlDatabase &db, const Customer &customer, QRandomGenerator &rng)

@@ -2,6 +2,7 @@
 #include "core/db/Sql.h"
 #include "core/db/SummaryTotals.h"
 #include "core/delivery/BatchProcessing.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/RegisterQuery.h"
 #include "support/NoteFixture.h"
 #include "support/TempDatabase.h"
@@ -9,6 +10,10 @@
 #include <QtTest>
 
 using namespace NoteFixture;
+
+namespace {
+const QString kDesk = QStringLiteral("desk-1");
+}
 
 // The batch screen's choices on marked notes of mixed statuses.
 class TestBatchProcessing : public QObject
@@ -94,7 +99,7 @@ private slots:
         const QSqlDatabase db = temp.db();
         const Notes notes = prepare(db);
         const QDateTime now(QDate(2024, 6, 1), QTime(8, 30, 0));
-        const auto result = BatchProcessing(db).apply(BatchProcessing::Choice(choice), marks(notes), right, "李四", {}, now);
+        const auto result = BatchProcessing(db, kDesk).apply(BatchProcessing::Choice(choice), marks(notes), right, "李四", {}, now);
 
         QCOMPARE(result.refusal, refusal);
         QCOMPARE(column(db, notes.unprinted, "状态").toString(), statuses.at(0));
@@ -108,7 +113,7 @@ private slots:
         // The unmarked note is untouched, and every mark is cleared, refused or not.
         QCOMPARE(column(db, notes.signedBack, "状态").toString(), QString("已签回"));
         QCOMPARE(stock(db, "S"), 98.0);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
 
         const bool signedNow = refusal.isEmpty() && statuses.at(0) == "已签回";
         for (qint64 psid : {notes.unprinted, notes.printed, notes.voided}) {
@@ -131,14 +136,14 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         const Notes notes = prepare(db);
-        const auto result = BatchProcessing(db).apply(BatchProcessing::Choice::Delete, marks(notes), "操作", "李四");
+        const auto result = BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Delete, marks(notes), "操作", "李四");
         QVERIFY(result.refusal.isEmpty());
         QCOMPARE(result.notes, 1);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 送货单号 = 'D3'"), 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM shdsp WHERE 送货单号 = 'D3'"), 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM shd"), 3);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM shdsp"), 3);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
         QCOMPARE(stock(db, "U"), 100.0);
     }
 
@@ -147,8 +152,8 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         const Notes notes = prepare(db);
-        Sql::exec(db, "UPDATE shd SET 选择 = 1 WHERE psid = :id", {{":id", notes.signedBack}});
-        BatchProcessing(db).apply(BatchProcessing::Choice::Voided, {{notes.signedBack, false}, {notes.printed, true}},
+        NoteMarks::set(db, kDesk, {{notes.signedBack, true}});
+        BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Voided, {{notes.signedBack, false}, {notes.printed, true}},
                                   "管理", "Admin");
         QCOMPARE(column(db, notes.signedBack, "状态").toString(), QString("已签回"));
         QCOMPARE(column(db, notes.printed, "状态").toString(), QString("已作废"));
@@ -164,7 +169,7 @@ private slots:
         QList<qint64> printedOrder;
         const auto printer = [&](qint64 psid) { printedOrder << psid; };
 
-        auto result = BatchProcessing(db).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四", printer);
+        auto result = BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四", printer);
         QCOMPARE(result.notes, 3);
         QCOMPARE(printedOrder, QList<qint64>({notes.printed, notes.voided, notes.unprinted}));
         QCOMPARE(column(db, notes.unprinted, "状态").toString(), QString("已打印"));
@@ -172,11 +177,11 @@ private slots:
         QCOMPARE(stock(db, "U"), 98.0);
         QCOMPARE(stock(db, "P"), 98.0);
         QCOMPARE(stock(db, "V"), 100.0);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
 
         // Printing the same notes again moves nothing.
         printedOrder.clear();
-        BatchProcessing(db).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四", printer);
+        BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四", printer);
         QCOMPARE(printedOrder.size(), 3);
         QCOMPARE(stock(db, "U"), 98.0);
     }
@@ -190,7 +195,7 @@ private slots:
             if (psid == notes.unprinted)
                 throw CoreError("打印机未就绪");
         };
-        QVERIFY_THROWS_EXCEPTION(CoreError, BatchProcessing(db).apply(BatchProcessing::Choice::Print, marks(notes),
+        QVERIFY_THROWS_EXCEPTION(CoreError, BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Print, marks(notes),
                                                                       "操作", "李四", printer));
         QCOMPARE(column(db, notes.unprinted, "状态").toString(), QString("未打印"));
         QCOMPARE(stock(db, "U"), 100.0);
@@ -201,11 +206,11 @@ private slots:
         TempDatabase temp;
         const QSqlDatabase db = temp.db();
         const Notes notes = prepare(db);
-        const auto result = BatchProcessing(db).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四");
+        const auto result = BatchProcessing(db, kDesk).apply(BatchProcessing::Choice::Print, marks(notes), "操作", "李四");
         QCOMPARE(result.notes, 0);
         QCOMPARE(column(db, notes.unprinted, "状态").toString(), QString("未打印"));
         QCOMPARE(stock(db, "U"), 100.0);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
     }
 
     void listAndSelectAll()
@@ -219,11 +224,74 @@ private slots:
             numbers << listed.value("送货单号").toString();
         QCOMPARE(numbers, QStringList({"D2", "D3"}));
 
-        BatchProcessing batch(db);
+        BatchProcessing batch(db, kDesk);
         QCOMPARE(batch.markAll("甲"), 2);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 2);
         batch.clearMarks();
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
+    }
+
+    // Two clerks on one database: a desk's batch runs on the notes that desk ticked, and neither its
+    // run nor its clear touches the other desk's ticks.
+    void desksKeepTheirOwnTicks_data()
+    {
+        QTest::addColumn<int>("choice");
+        // Statuses of D3 and D2 afterwards ("" for deleted), and the notes printed.
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<QStringList>("printed");
+        // Whether A's tick on D3 stays: a deleted note's ticks go with it at every desk.
+        QTest::addColumn<bool>("d3StaysTicked");
+
+        using C = BatchProcessing::Choice;
+        QTest::newRow("status") << int(C::SignedBack) << QStringList{"已签回", "已签回"} << QStringList() << true;
+        QTest::newRow("delete") << int(C::Delete) << QStringList{"", "已作废"} << QStringList() << false;
+        QTest::newRow("print") << int(C::Print) << QStringList{"已打印", "已作废"} << QStringList{"D2", "D3"} << true;
+    }
+
+    void desksKeepTheirOwnTicks()
+    {
+        QFETCH(int, choice);
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, printed);
+        QFETCH(bool, d3StaysTicked);
+
+        TempDatabase temp;
+        const QSqlDatabase db = temp.db();
+        const Notes notes = prepare(db);
+        const QString a = QStringLiteral("desk-A");
+        const QString b = QStringLiteral("desk-B");
+        const auto marksOf = [&db](const QString &desk) {
+            const QSet<qint64> set = NoteMarks::of(db, desk);
+            QList<qint64> sorted(set.cbegin(), set.cend());
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        };
+        // A marks every note of 乙 (D1) and ticks D4 and D3; B ticks D3 and D2 on its screen.
+        QCOMPARE(BatchProcessing(db, a).markAll("乙"), 1);
+        NoteMarks::set(db, a, {{notes.signedBack, true}, {notes.unprinted, true}});
+        QList<qint64> marksOfA = marksOf(a);
+        QCOMPARE(marksOfA.size(), 3);
+        if (!d3StaysTicked)
+            marksOfA.removeOne(notes.unprinted);
+
+        QStringList printedNumbers;
+        const auto printer = [&](qint64 psid) { printedNumbers << column(db, psid, "送货单号").toString(); };
+        BatchProcessing(db, b).apply(BatchProcessing::Choice(choice), {{notes.unprinted, true}, {notes.voided, true}},
+                                     "管理", "李四", printer);
+
+        QCOMPARE(column(db, notes.unprinted, "状态").toString(), statuses.at(0));
+        QCOMPARE(column(db, notes.voided, "状态").toString(), statuses.at(1));
+        QCOMPARE(printedNumbers, printed);
+        QCOMPARE(column(db, notes.printed, "状态").toString(), QString("已打印"));
+        QCOMPARE(column(db, notes.signedBack, "状态").toString(), QString("已签回"));
+        QCOMPARE(marksOf(a), marksOfA);
+        QVERIFY(marksOf(b).isEmpty());
+
+        // B ticks again; A's clear leaves it.
+        NoteMarks::set(db, b, {{notes.signedBack, true}});
+        BatchProcessing(db, a).clearMarks();
+        QVERIFY(marksOf(a).isEmpty());
+        QCOMPARE(marksOf(b), QList<qint64>{notes.signedBack});
     }
 };
 

@@ -86,8 +86,8 @@ private slots:
         insert(QStringLiteral("shdsp"), values);
         const qint64 note = Sql::scalar(db, QStringLiteral("SELECT psid FROM shd WHERE 送货单号 = 'N3'")).toLongLong();
 
-        QCOMPARE(Register(db).copyToWorkingLines(note, kCustomer), 1);
-        const QVariantMap copied = WorkingLines::load(db, {kCustomer, m_psid}).value(0);
+        QCOMPARE(Register(db).copyToWorkingLines(note, kCustomer, QString()), 1);
+        const QVariantMap copied = WorkingLines::load(db, {kCustomer, m_psid, QString()}).value(0);
         for (const QString &column : LineColumns::valueNames()) {
             if (LineColumns::orderReferences().contains(column))
                 QVERIFY2(copied.value(column).isNull(), qPrintable(column));

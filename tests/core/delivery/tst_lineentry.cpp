@@ -148,7 +148,7 @@ private slots:
         const QuickInput::Result r = QuickInput::add(db, {QStringLiteral("华南五金"), m_psid, QStringLiteral("售价1"), text, QString()});
         QTEST(r.outcome, "outcome");
         QFETCH(QString, code);
-        QCOMPARE(WorkingLines::count(db, QStringLiteral("华南五金")), code.isEmpty() ? 0 : 1);
+        QCOMPARE(WorkingLines::count(db, {QStringLiteral("华南五金"), QVariant(), QString()}), code.isEmpty() ? 0 : 1);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 商品编号 FROM cust_sp")).toString(), code);
     }
 
@@ -231,7 +231,7 @@ private slots:
                                                           QStringLiteral("hpgz"), QStringLiteral("3")});
         QCOMPARE(r.outcome, QuickInput::Outcome::Increased);
         QCOMPARE(r.lineId.toInt(), id);
-        QCOMPARE(WorkingLines::count(db, QStringLiteral("华南五金")), 2);
+        QCOMPARE(WorkingLines::count(db, {QStringLiteral("华南五金"), QVariant(), QString()}), 2);
         QCOMPARE(lineValue(db, id, QStringLiteral("数量")).toDouble(), 5.0);
         // Recomputed from the line's own price, discount and rate, not rounded.
         QVERIFY(qFuzzyCompare(lineValue(db, id, QStringLiteral("金额")).toDouble(), 5 * 1.1 * 0.9));
@@ -262,7 +262,7 @@ private slots:
         // A level name nobody configured prices nothing.
         QCOMPARE(QuickInput::add(db, {QStringLiteral("华南五金"), m_psid, QStringLiteral("批发价"), QStringLiteral("A001"), QString()}).outcome,
                  QuickInput::Outcome::NotFound);
-        QCOMPARE(WorkingLines::count(db, QStringLiteral("华南五金")), 0);
+        QCOMPARE(WorkingLines::count(db, {QStringLiteral("华南五金"), QVariant(), QString()}), 0);
     }
 
     void priceLevelChange_data()

@@ -68,7 +68,7 @@ QString TestOrderSheetImport::importFile(const QString &path)
 {
     try {
         OrderSheetImport import(m_temp->db(), SheetFileReader::readBlocking(path, SheetFileReader::sheetNameForFile(path)),
-                                {m_customer, m_psid});
+                                {m_customer, m_psid, QString()});
         import.importAll();
     } catch (const CoreError &e) {
         return e.userMessage();
@@ -87,7 +87,7 @@ void TestOrderSheetImport::linesOfKnownProducts()
 {
     QFETCH(QString, file);
     QCOMPARE(importFile(fixture(file)), QString());
-    const QList<QVariantMap> lines = WorkingLines::load(m_temp->db(), {m_customer, m_psid});
+    const QList<QVariantMap> lines = WorkingLines::load(m_temp->db(), {m_customer, m_psid, QString()});
     // 螺母 belongs to another customer, 钉子 is unknown, 螺丝 个 has the wrong unit: skipped.
     QCOMPARE(lines.size(), 3);
     const auto check = [&](int i, const QString &code, const QVariant &quantity, const QVariant &price, double amount) {
@@ -113,7 +113,7 @@ void TestOrderSheetImport::sameFileTwiceAddsTwice()
 {
     QCOMPARE(importFile(fixture(QStringLiteral("订单0506.xls"))), QString());
     QCOMPARE(importFile(fixture(QStringLiteral("订单0506.xls"))), QString());
-    QCOMPARE(WorkingLines::count(m_temp->db(), {m_customer, m_psid}), 6);
+    QCOMPARE(WorkingLines::count(m_temp->db(), {m_customer, m_psid, QString()}), 6);
 }
 
 void TestOrderSheetImport::refusedFiles_data()
@@ -130,7 +130,7 @@ void TestOrderSheetImport::refusedFiles()
 {
     QFETCH(QString, file);
     QVERIFY(!importFile(fixture(file)).isEmpty());
-    QCOMPARE(WorkingLines::count(m_temp->db(), {m_customer, m_psid}), 0);
+    QCOMPARE(WorkingLines::count(m_temp->db(), {m_customer, m_psid, QString()}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOrderSheetImport)

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(value(db, QStringLiteral("SELECT 客户价格 FROM khdj WHERE 商品编号 = 'B100'")).toDouble(), 0.5);
         QCOMPARE(value(db, QStringLiteral("SELECT 上欠金额 FROM cust WHERE psid = :p"), {{":p", m_psid}}).toDouble(), 122.0);
         QCOMPARE(counter(db), 8);
-        QCOMPARE(WorkingLines::count(db, kCustomer), 3);
+        QCOMPARE(WorkingLines::count(db, {kCustomer, QVariant(), QString()}), 3);
         QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 数量 IS NOT NULL OR 金额 IS NOT NULL")).toInt(), 0);
         QCOMPARE(NoteNumber::nextShown(db, kToday)->number, QStringLiteral("2024050008"));
 
@@ -256,7 +256,7 @@ private slots:
         if (numberStored)
             Sql::exec(db, QStringLiteral("INSERT INTO shd (送货单号) VALUES (:n)"), {{":n", shown}});
         addLine(db, m_psid, kCustomer, QStringLiteral("A001"), quantity, 5);
-        const Posting::Result r = Posting::checkPrintRequest(db, m_psid, shown);
+        const Posting::Result r = Posting::checkPrintRequest(db, m_psid, QString(), shown);
         QTEST(r.outcome, "outcome");
         QTEST(r.message, "message");
         QTEST(counter(db), "counterAfter");
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(r.outcome, Posting::Outcome::Done);
         // The stored note holds every working line of the customer, whatever the preview showed.
         QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM shdsp")).toInt(), 3);
-        QTEST(WorkingLines::count(db, kCustomer), "linesLeft");
+        QTEST(WorkingLines::count(db, {kCustomer, QVariant(), QString()}), "linesLeft");
         QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp WHERE 客户名称 = '别家'")).toDouble(), 9.0);
     }
 
@@ -515,7 +515,7 @@ private slots:
         addLine(db, twin, kCustomer, QStringLiteral("B100"), 30, 0.5);
 
         const QString refusal = QStringLiteral("另有一个客户也叫“华南五金”（编号 K1）。");
-        QVERIFY(Posting::checkPrintRequest(db, twin, QStringLiteral("2024050007")).message.startsWith(refusal));
+        QVERIFY(Posting::checkPrintRequest(db, twin, QString(), QStringLiteral("2024050007")).message.startsWith(refusal));
         for (bool save : {false, true}) {
             const Posting::Result r = save ? Posting::save(db, requestFor(twin, QStringLiteral("2024050007")))
                                            : Posting::print(db, requestFor(twin, QStringLiteral("2024050007")));
@@ -552,6 +552,83 @@ private slots:
         QCOMPARE(value(db, QStringLiteral("SELECT 总金额 FROM shd")).toDouble(), 12.0);
         QCOMPARE(value(db, QStringLiteral("SELECT 数量 FROM cust_sp WHERE psid = :p"), {{":p", other}}).toDouble(), 30.0);
         QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM cust_sp WHERE 数量 IS NULL")).toInt(), 2);
+    }
+
+    // Two clerks (desks) writing a note for the same customer on one database: what one desk does
+    // with its working lines never reads, posts or clears the other's.
+    void desksKeepTheirOwnWorkingLines_data()
+    {
+        QTest::addColumn<QString>("operation");
+        // A001 on the stored notes, and the products left on A's lines afterwards.
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("linesOfA");
+        QTest::newRow("print") << "print" << QStringList{"A001"} << QStringList{"A001"};
+        QTest::newRow("save") << "save" << QStringList{"A001"} << QStringList{"A001"};
+        QTest::newRow("clear") << "clear" << QStringList() << QStringList();
+        QTest::newRow("copy from register") << "copy" << QStringList() << QStringList{"B100"};
+    }
+
+    void desksKeepTheirOwnWorkingLines()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, linesOfA);
+        const QSqlDatabase db = m_db->db();
+        const QString a = QStringLiteral("desk-A");
+        const QString b = QStringLiteral("desk-B");
+        const WorkingLines::Owner atA(kCustomer, m_psid, a);
+        const WorkingLines::Owner atB(kCustomer, m_psid, b);
+        const auto type = [&](const QString &desk, const QString &code, const QString &quantity) {
+            return QuickInput::add(db, {kCustomer, m_psid, QStringLiteral("售价1"), code, quantity, desk}).outcome;
+        };
+        const auto codes = [&db](const WorkingLines::Owner &owner) {
+            QStringList list;
+            for (const QVariantMap &line : WorkingLines::load(db, owner))
+                list << line.value(QStringLiteral("商品编号")).toString();
+            return list;
+        };
+        QCOMPARE(type(a, QStringLiteral("A001"), QStringLiteral("10")), QuickInput::Outcome::Added);
+        QCOMPARE(type(b, QStringLiteral("B100"), QStringLiteral("4")), QuickInput::Outcome::Added);
+        // The same product scanned at B is a line of B's, not more on A's.
+        QCOMPARE(type(b, QStringLiteral("A001"), QStringLiteral("1")), QuickInput::Outcome::Added);
+        QCOMPARE(codes(atA), QStringList{"A001"});
+        QCOMPARE(codes(atB), (QStringList{"B100", "A001"}));
+        QCOMPARE(WorkingLines::count(db, atA), 1);
+        QCOMPARE(WorkingLines::total(db, atA), 50.0);
+        QCOMPARE(WorkingLines::total(db, atB), 7.0);
+
+        Posting::Request atDeskA = request(QStringLiteral("2024050007"));
+        atDeskA.desk = a;
+        QCOMPARE(Posting::checkPrintRequest(db, m_psid, a, QStringLiteral("2024050007")).outcome, Posting::Outcome::Done);
+        QCOMPARE(Posting::preview(db, atDeskA).lines.size(), 1);
+        if (operation == u"print") {
+            QCOMPARE(Posting::print(db, atDeskA).outcome, Posting::Outcome::Done);
+        } else if (operation == u"save") {
+            QCOMPARE(Posting::save(db, atDeskA).outcome, Posting::Outcome::Done);
+        } else if (operation == u"clear") {
+            WorkingLines::removeAll(db, atA);
+        } else {
+            // A note a third desk stored for the customer, copied at A.
+            const QString c = QStringLiteral("desk-C");
+            type(c, QStringLiteral("B100"), QStringLiteral("2"));
+            Posting::Request atDeskC = request(QStringLiteral("2024050007"));
+            atDeskC.desk = c;
+            QCOMPARE(Posting::save(db, atDeskC).outcome, Posting::Outcome::Done);
+            const qint64 note = value(db, QStringLiteral("SELECT psid FROM shd")).toLongLong();
+            QCOMPARE(Register(db).copyToWorkingLines(note, kCustomer, a), 1);
+        }
+
+        QStringList storedCodes;
+        QSqlQuery lines = Sql::exec(db, QStringLiteral("SELECT 商品编号 FROM shdsp WHERE 商品编号 = 'A001' AND 送货单号 = '2024050007' "
+                                                       "AND 数量 = 10"));
+        while (lines.next())
+            storedCodes << lines.value(0).toString();
+        QCOMPARE(storedCodes, stored);
+        QCOMPARE(codes(atA), linesOfA);
+        // B's lines are as B left them, quantities and all.
+        QCOMPARE(codes(atB), (QStringList{"B100", "A001"}));
+        QCOMPARE(WorkingLines::total(db, atB), 7.0);
+        QCOMPARE(value(db, QStringLiteral("SELECT SUM(数量) FROM cust_sp WHERE desk = :b"), {{":b", b}}).toDouble(), 5.0);
     }
 
     // Whatever stored the note, its money is in whole 分 and is what the note prints; the register's

@@ -45,7 +45,7 @@ private slots:
         // A product typed by hand goes to the product list, and a price is already remembered.
         addLine(db, customer.psid, customer.name, QStringLiteral("NEW1"), 2, 3.5);
         Sql::exec(db, QStringLiteral("UPDATE cust SET 备注 = :n WHERE psid = :p"),
-                  {{":n", QString::number(WorkingLines::count(db, customer.name))}, {":p", customer.psid}});
+                  {{":n", QString::number(WorkingLines::count(db, {customer.name, QVariant(), QString()}))}, {":p", customer.psid}});
         Sql::exec(db, QStringLiteral("INSERT INTO khdj (客户名称, 商品编号, 客户价格) VALUES (:k, 'NEW1', 3)"), {{":k", customer.name}});
         Posting::Request request = PostingScenario::requestFor(db, customer, rng);
         const QStringList before = DatabaseDump::rows(db);
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM shd")).toInt(), 1);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 客户价格 FROM khdj WHERE 商品编号 = 'NEW1'")).toDouble(), 3.5);
         QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sp WHERE 商品编号 = 'NEW1'")).toInt(), 1);
-        QCOMPARE(WorkingLines::count(db, customer.name, true), 0);
+        QCOMPARE(WorkingLines::count(db, {customer.name, QVariant(), QString()}, true), 0);
         const QString problem = PostingScenario::contradiction(db);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

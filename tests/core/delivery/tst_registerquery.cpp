@@ -2,6 +2,7 @@
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteListModel.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/Register.h"
 #include "core/delivery/RegisterQuery.h"
 #include "support/NoteFixture.h"
@@ -534,10 +535,10 @@ private slots:
         list.setQuery(RegisterQuery::filter(filter));
         QVERIFY(list.rowCount() < 452);
 
-        QCOMPARE(Register(db).markAll(filter), 452);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 452);
-        Register(db).clearMarks();
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(Register(db).markAll(filter, "A"), 452);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark WHERE desk = 'A'"), 452);
+        Register(db).clearMarks("A");
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
     }
 
     void listLoadsInPagesAndSortsLoadedRows()
@@ -619,12 +620,24 @@ private slots:
         prepare(db);
         NoteListModel list(db);
         list.setMarking(true);
+        list.setDesk("B");
         list.setQuery(RegisterQuery::filter({}));
         const QModelIndex mark = list.index(1, list.column("选择"));
         QVERIFY(list.setData(mark, Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(list.data(mark, Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(list.pendingMarks().value(list.psid(1)), true);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM shd_mark"), 0);
+
+        // The list shows its own desk's stored ticks, never another desk's.
+        NoteMarks::set(db, "A", {{list.psid(0), true}});
+        NoteMarks::set(db, "B", {{list.psid(2), true}});
+        list.refresh();
+        const auto ticked = [&list](int row) {
+            return list.data(list.index(row, list.column("选择")), Qt::CheckStateRole).toInt() == Qt::Checked;
+        };
+        QVERIFY(!ticked(0));
+        QVERIFY(ticked(1)); // still pending
+        QVERIFY(ticked(2));
     }
 };
 

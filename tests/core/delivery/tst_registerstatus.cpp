@@ -218,7 +218,7 @@ private slots:
         Sql::exec(db, "INSERT INTO cust_sp (psid, 客户名称, 商品编号, 数量) VALUES (2, '丁', 'MINE', 3)");
         const qint64 psid = note(db, "D3", "甲", "已打印", {{"P1", 2.0}});
         try {
-            Register(db).copyToWorkingLines(psid, "丁");
+            Register(db).copyToWorkingLines(psid, "丁", QString());
             QFAIL("copied into the lines of two customers");
         } catch (const CoreError &error) {
             QVERIFY(error.userMessage().startsWith("另有一个客户也叫“丁”（编号 D02）。"));
@@ -241,7 +241,7 @@ private slots:
         Sql::exec(db, "UPDATE shdsp SET id = 1 WHERE 商品编号 = 'P2'");
         Sql::exec(db, "UPDATE shdsp SET 单据编号 = 'X1' WHERE 商品编号 = 'P1'");
 
-        QCOMPARE(Register(db).copyToWorkingLines(psid, "丙"), 2);
+        QCOMPARE(Register(db).copyToWorkingLines(psid, "丙", QString()), 2);
 
         QSqlQuery lines = Sql::exec(db, "SELECT id, 商品编号, 数量, 订单号, 入库单号, 单据编号 FROM cust_sp "
                                         "WHERE 客户名称 = '丙' ORDER BY id");

@@ -175,7 +175,7 @@ private slots:
                 case 6: {
                     what = "batch";
                     const auto choice = BatchProcessing::Choice(rng.bounded(8));
-                    BatchProcessing(db).apply(choice, {{randomNote(), true}, {randomNote(), true}}, "管理", "Admin");
+                    BatchProcessing(db, QString()).apply(choice, {{randomNote(), true}, {randomNote(), true}}, "管理", "Admin");
                     break;
                 }
                 default:
@@ -247,6 +247,7 @@ private slots:
         QVERIFY2(when > 0, qPrintable(current));
         Sql::exec(db, QStringLiteral("DROP TRIGGER summary_totals_line_insert"));
         Sql::exec(db, current.left(when) + current.mid(current.indexOf(QStringLiteral("BEGIN"), when)));
+        OlderVersions::dropDesks(db);
         Sql::exec(db, QStringLiteral("PRAGMA user_version = 6"));
         Schema::upgrade(db);
         QCOMPARE(triggerSql(), current);

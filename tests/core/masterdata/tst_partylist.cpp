@@ -128,7 +128,7 @@ void TestPartyList::deleteTakesPricesOnlyWhenSaved()
     const QSqlDatabase db = m_temp->db();
     const int psid = newCustomer(db, QStringLiteral("华南五金"));
     Sql::exec(db, QStringLiteral("INSERT INTO khdj (商品编号, 客户名称, 客户价格) VALUES ('P1', '华南五金', 3.5)"));
-    WorkingLines::appendBlank(db, QStringLiteral("华南五金"), psid);
+    WorkingLines::appendBlank(db, {QStringLiteral("华南五金"), psid, QString()});
     PartyTableModel model(db, PartyTableModel::Kind::Customers);
     model.select();
 
@@ -223,12 +223,12 @@ void TestPartyList::renameCarriesWorkingLines()
 {
     const QSqlDatabase db = m_temp->db();
     const int psid = newCustomer(db, QStringLiteral("甲"));
-    WorkingLines::appendBlank(db, QStringLiteral("甲"), psid);
+    WorkingLines::appendBlank(db, {QStringLiteral("甲"), psid, QString()});
     PartyTableModel model(db, PartyTableModel::Kind::Customers);
     model.select();
     setCell(model, 0, QStringLiteral("客户名称"), QStringLiteral("鑫源学校"));
     QCOMPARE(saveError(model), QString());
-    QCOMPARE(WorkingLines::count(db, {QStringLiteral("鑫源学校"), psid}), 1);
+    QCOMPARE(WorkingLines::count(db, {QStringLiteral("鑫源学校"), psid, QString()}), 1);
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT 拼音首字母 FROM cust")).toString(), QStringLiteral("xyxx"));
 }
 
@@ -239,8 +239,8 @@ void TestPartyList::saveIsAllOrNothing()
     const int gone = newCustomer(db, QStringLiteral("甲"));
     const int renamed = newCustomer(db, QStringLiteral("乙"));
     Sql::exec(db, QStringLiteral("INSERT INTO khdj (商品编号, 客户名称, 客户价格) VALUES ('P1', '甲', 3.5)"));
-    WorkingLines::appendBlank(db, QStringLiteral("甲"), gone);
-    WorkingLines::appendBlank(db, QStringLiteral("乙"), renamed);
+    WorkingLines::appendBlank(db, {QStringLiteral("甲"), gone, QString()});
+    WorkingLines::appendBlank(db, {QStringLiteral("乙"), renamed, QString()});
     const QStringList before = DatabaseDump::rows(db);
     if (TempDatabase::onServer())
         QSKIP("faults are injected at a given statement through the file engine's own statement hook");
@@ -264,7 +264,7 @@ void TestPartyList::saveIsAllOrNothing()
     faults.failAt(0);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM cust")), 2);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM khdj")), 0);
-    QCOMPARE(WorkingLines::count(db, {QStringLiteral("丙"), renamed}), 1);
+    QCOMPARE(WorkingLines::count(db, {QStringLiteral("丙"), renamed, QString()}), 1);
 }
 
 void TestPartyList::search_data()

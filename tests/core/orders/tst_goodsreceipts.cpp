@@ -137,7 +137,7 @@ private slots:
         receipts().approve(QStringLiteral("000002"));
         QCOMPARE(product(QStringLiteral("XP001"), "库存").toDouble(), 30.0);
 
-        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid);
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid, QString());
         QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000002"),
                                    OrderPicker::linesOf(db(), QStringLiteral("000002"), OrderPicker::Source::goodsReceipts()),
                                    OrderPicker::Source::goodsReceipts()),
@@ -381,7 +381,7 @@ private slots:
         line(QStringLiteral("000001"), QStringLiteral("B2"), 3, 1.0);
         receipts().approve(QStringLiteral("000001"));
         const QList<qint64> all = OrderPicker::linesOf(db(), QStringLiteral("000001"), OrderPicker::Source::goodsReceipts());
-        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid);
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid, QString());
         QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000001"), all,
                                    OrderPicker::Source::goodsReceipts()),
                  2);

@@ -28,7 +28,7 @@ private:
     int m_psid = 0;
     QSqlDatabase db() const { return m_db->db(); }
     static QString customer() { return QStringLiteral("华南五金"); }
-    WorkingLines::Owner owner() const { return WorkingLines::Owner(customer(), m_psid); }
+    WorkingLines::Owner owner() const { return WorkingLines::Owner(customer(), m_psid, QString()); }
 
     QStringList orderNumbers(const QString &who, const QString &search = {})
     {
@@ -74,7 +74,7 @@ private slots:
 
     void copiesOpenTickedLinesAtTheCustomersLevel()
     {
-        WorkingLines::appendBlank(db(), customer(), m_psid);
+        WorkingLines::appendBlank(db(), owner());
         const QList<qint64> ticked = OrderPicker::linesOf(db(), QStringLiteral("000001"))
                                      + OrderPicker::linesOf(db(), QStringLiteral("000003"));
         // The delivered line and the other order's tick are not copied.
@@ -110,7 +110,7 @@ private slots:
 
     void copyIsAllOrNothing()
     {
-        WorkingLines::appendBlank(db(), customer(), m_psid);
+        WorkingLines::appendBlank(db(), owner());
         const QList<qint64> ticked = OrderPicker::linesOf(db(), QStringLiteral("000001"));
         if (TempDatabase::onServer()) {
             // No statement hook on a server: the second line is refused instead.

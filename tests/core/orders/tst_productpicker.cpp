@@ -64,7 +64,7 @@ private:
     {
         ProductPicker::Target t;
         t.mode = mode;
-        t.owner = WorkingLines::Owner(customer(), m_psid);
+        t.owner = WorkingLines::Owner(customer(), m_psid, QString());
         if (mode == ProductPicker::Mode::SalesOrder || mode == ProductPicker::Mode::GoodsReceipt) {
             t.number = QStringLiteral("000001");
             t.tables = mode == ProductPicker::Mode::SalesOrder ? &DocumentTables::salesOrders() : &receipts();
@@ -165,8 +165,8 @@ private slots:
         QFETCH(QList<double>, prices);
         setLevelName(db(), 2, QStringLiteral("特价"));
         // Blank lines of this customer/order go; another customer's and another order's stay.
-        WorkingLines::appendBlank(db(), customer(), m_psid);
-        WorkingLines::appendBlank(db(), QStringLiteral("别家"), QVariant());
+        WorkingLines::appendBlank(db(), {customer(), m_psid, QString()});
+        WorkingLines::appendBlank(db(), {QStringLiteral("别家"), QVariant(), QString()});
         Sql::exec(db(), QStringLiteral("INSERT INTO xdd (订单号) VALUES ('000001'), ('000002')"));
         Sql::exec(db(), QStringLiteral("INSERT INTO cginD (订单号) VALUES ('000001'), ('000002')"));
 
@@ -203,7 +203,7 @@ private slots:
 
     void copyIsAllOrNothing()
     {
-        WorkingLines::appendBlank(db(), customer(), m_psid);
+        WorkingLines::appendBlank(db(), {customer(), m_psid, QString()});
         const QList<ProductPicker::Pick> ticked = picks({QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")});
         if (TempDatabase::onServer()) {
             // No statement hook on a server: the last product is refused instead.
@@ -270,14 +270,14 @@ private slots:
 
     void doubleClickFillsTheCurrentLine()
     {
-        const QVariant line = WorkingLines::appendBlank(db(), customer(), m_psid);
+        const QVariant line = WorkingLines::appendBlank(db(), {customer(), m_psid, QString()});
         WorkingLines::setValue(db(), line, QStringLiteral("数量"), 4);
-        const WorkingLines::Owner owner(customer(), m_psid);
+        const WorkingLines::Owner owner(customer(), m_psid, QString());
         QVERIFY(!ProductPicker::onNote(db(), owner, QStringLiteral("B2")));
         const QList<QVariantMap> row = ProductPicker::rows(db(), QStringLiteral("售价1"), picks({QStringLiteral("B2")}));
         QCOMPARE(ProductPicker::fillEntryLine(db(), owner, line, row.first()), line);
         QVERIFY(ProductPicker::onNote(db(), owner, QStringLiteral("B2")));
-        QVERIFY(!ProductPicker::onNote(db(), WorkingLines::Owner(QStringLiteral("别家")), QStringLiteral("B2")));
+        QVERIFY(!ProductPicker::onNote(db(), WorkingLines::Owner(QStringLiteral("别家"), QVariant(), QString()), QStringLiteral("B2")));
         const QVariantMap stored = WorkingLines::load(db(), owner).first();
         QCOMPARE(stored.value(QStringLiteral("名称")).toString(), QStringLiteral("螺母"));
         QCOMPARE(stored.value(QStringLiteral("售价")).toDouble(), 2.0);

@@ -201,7 +201,7 @@ void TestCustomerChooser::orderImportFromTheEntryPage()
     QCOMPARE(closer.lastText(), ok ? QStringLiteral("导入操作成功！")
                                    : QStringLiteral("无效的数据文件,\n请检查EXCEL数据格式是否正确\n是否跟要求一致"));
     QCOMPARE(page->grid()->view()->model()->rowCount(), lines);
-    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("华南五金"), page->customerPsid()}), lines);
+    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("华南五金"), page->customerPsid(), QString()}), lines);
     QVERIFY(!page->findChild<QProgressBar *>(QStringLiteral("qdpgb"))->isVisible());
 }
 
@@ -231,8 +231,8 @@ void TestCustomerChooser::newUserRound()
     entryPage()->findChild<QPushButton *>(QStringLiteral("BitBtn11"))->click();
     QVERIFY(finished.wait(20000));
     QCOMPARE(closer.lastText(), QStringLiteral("导入操作成功！"));
-    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("鑫源学校"), entryPage()->customerPsid()}), 3);
-    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("华南五金")}), 0);
+    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("鑫源学校"), entryPage()->customerPsid(), QString()}), 3);
+    QCOMPARE(WorkingLines::count(m_db->db(), {QStringLiteral("华南五金"), QVariant(), QString()}), 0);
 }
 
 QTEST_MAIN(TestCustomerChooser)

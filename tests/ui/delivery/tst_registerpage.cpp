@@ -1,6 +1,7 @@
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
 #include "core/delivery/BatchProcessing.h"
+#include "core/delivery/NoteMarks.h"
 #include "core/delivery/NoteLinesModel.h"
 #include "core/delivery/NoteListModel.h"
 #include "support/ChineseTyping.h"
@@ -235,8 +236,9 @@ private slots:
         product(db, "A", 100);
         Sql::exec(db, "UPDATE 销货单位 SET 默认格式 = '送货单(A4)', 中文名称 = '青禾贸易有限公司', 中文简称 = '禾记商贸'");
         Sql::exec(db, "INSERT INTO cust (fatherid, 客户名称, 是否打印单价, 公司名称) VALUES (0, '丙五金', 1, '公司名称2')");
-        const qint64 psid = note(db, "S010", "丙五金", "未打印", {{"A", 2.0, "", "", 12.5}}, {{"选择", 1}});
-        AppContext context(db, temp.folder());
+        const qint64 psid = note(db, "S010", "丙五金", "未打印", {{"A", 2.0, "", "", 12.5}});
+        AppContext context(db, temp.folder(), QStringLiteral("desk-1"));
+        NoteMarks::set(db, context.desk(), {{psid, true}});
         context.setUser(QVariant(), "Admin", "管理");
         PclForm batch(&context);
         batch.show();
@@ -255,7 +257,8 @@ private slots:
 
         // A default format that cannot be printed is named, and nothing is posted.
         Sql::exec(db, "UPDATE 销货单位 SET 默认格式 = '没有这个格式'");
-        const qint64 other = note(db, "S011", "丙五金", "未打印", {{"A", 1.0}}, {{"选择", 1}});
+        const qint64 other = note(db, "S011", "丙五金", "未打印", {{"A", 1.0}});
+        NoteMarks::set(db, context.desk(), {{other, true}});
         batch.show();
         MessageBoxCloser closer;
         batch.chooseAction(int(BatchProcessing::Choice::Print));
@@ -269,14 +272,14 @@ private slots:
     {
         TempDatabase temp;
         prepare(temp.db());
-        AppContext context(temp.db(), temp.folder());
+        AppContext context(temp.db(), temp.folder(), QStringLiteral("desk-1"));
         context.setUser(QVariant(), "Admin", "管理");
         RegisterPage page(&context);
         page.show();
         ChineseTyping::replace(page.findChild<QComboBox *>("khedit"), "甲公司");
         page.findChild<QToolButton *>("xzjl")->click();
         QCOMPARE(page.findChild<QToolButton *>("xzjl")->text(), QString("反选"));
-        QCOMPARE(count(temp.db(), "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 2);
+        QCOMPARE(count(temp.db(), "SELECT COUNT(*) FROM shd_mark WHERE desk = 'desk-1'"), 2);
 
         PclForm batch(&context);
         batch.show();
@@ -288,7 +291,7 @@ private slots:
         batch.runAction();
         QCOMPARE(Sql::scalar(temp.db(), "SELECT 状态 FROM shd WHERE 送货单号 = 'S001'").toString(), QString("已收款"));
         QCOMPARE(Sql::scalar(temp.db(), "SELECT 状态 FROM shd WHERE 送货单号 = 'S003'").toString(), QString("未打印"));
-        QCOMPARE(count(temp.db(), "SELECT COUNT(*) FROM shd WHERE 选择 <> 0"), 0);
+        QCOMPARE(count(temp.db(), "SELECT COUNT(*) FROM shd_mark"), 0);
     }
 
     void amendmentRefusesPrintedNote()

@@ -295,7 +295,7 @@ private slots:
             const QString text = printNote(m_out.filePath(QStringLiteral("note.pdf")));
             QVERIFY2(text.contains(customerName), qPrintable(text));
             if (control == QStringLiteral("DBCheckBox5"))
-                seen = QStringLiteral("working lines left: %1").arg(WorkingLines::count(db(), {customerName, m_psid}));
+                seen = QStringLiteral("working lines left: %1").arg(WorkingLines::count(db(), {customerName, m_psid, QString()}));
             else if (control == QStringLiteral("DBCheckBox12"))
                 seen = QStringLiteral("line without quantity printed: ")
                     + (text.contains(QStringLiteral("品名B2001")) ? QStringLiteral("yes") : QStringLiteral("no"));

@@ -173,7 +173,7 @@ private slots:
         Sql::exec(db(), QStringLiteral("UPDATE 销货单位 SET 是否生成单号 = 1"));
         const QVariant psid = Sql::exec(db(), QStringLiteral("INSERT INTO cust (fatherid, 客户名称, 客户价格) VALUES (0, '华南五金', '售价')"))
                                   .lastInsertId();
-        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid);
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), psid, QString());
         const QString number = m_page->currentNumber();
         QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价1"), number,
                                    OrderPicker::linesOf(db(), number, OrderPicker::Source::goodsReceipts()),

@@ -74,7 +74,7 @@ private:
     // A note for the customer takes the order line of the product with this quantity and is posted.
     void deliver(const QString &code, double quantity)
     {
-        const WorkingLines::Owner owner(QStringLiteral("华南五金"), Sql::scalar(db(), QStringLiteral("SELECT psid FROM cust WHERE 客户名称 = '华南五金'")));
+        const WorkingLines::Owner owner(QStringLiteral("华南五金"), Sql::scalar(db(), QStringLiteral("SELECT psid FROM cust WHERE 客户名称 = '华南五金'")), QString());
         const QVariant line = Sql::scalar(db(), QStringLiteral("SELECT ID FROM xdd WHERE 产品编号 = :c"), {{":c", code}});
         WorkingLines::removeAll(db(), owner); // what the last note left on the page
         QCOMPARE(OrderPicker::copy(db(), owner, QStringLiteral("售价2"), QStringLiteral("000001"), {line.toLongLong()}), 1);
