@@ -1,4 +1,5 @@
 #include "core/app/AppContext.h"
+#include "core/db/DeskSchema.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/ProductSearch.h"
 #include "support/NoteFixture.h"
@@ -32,6 +33,9 @@ private slots:
         NoteFixture::note(db, QStringLiteral("S001"), QStringLiteral("甲公司"), QStringLiteral("未打印"), {{QStringLiteral("A1001"), 1.0}});
         // A file whose indexes are missing: whatever builds them would show in the schema.
         OlderVersions::dropSearchIndexes(db);
+        // That takes the file back before the desks too, which the pages need: they come back.
+        for (const QString &statement : DeskSchema::upgrade())
+            Sql::exec(db, statement);
         const int schemaVersion = Sql::scalar(db, QStringLiteral("PRAGMA schema_version")).toInt();
 
         AppContext context(db, temp.folder());
