@@ -122,6 +122,7 @@ void BM_Posting50Lines_RawReplay(benchmark::State &state)
         QList<QByteArray> replayed = statements;
         for (QByteArray &sql : replayed)
             sql.replace(number, runNumber);
+        Database::copyLogIntoFile(db);
         state.ResumeTiming();
         for (const QByteArray &sql : std::as_const(replayed)) {
             sqlite3_stmt *statement = nullptr;
