@@ -37,6 +37,20 @@ private:
         return RegisterQuery::filter(filter, db);
     }
 
+    // Asks for sums worked out on the sums thread, and waits for them.
+    static RegisterQuery::Totals later(RegisterSums &sums, QSignalSpy &ready, const BoundSql &list)
+    {
+        if (sums.request(list)) {
+            QTest::qFail("the sums came at once", __FILE__, __LINE__);
+            return {};
+        }
+        if (!ready.wait(10000)) {
+            QTest::qFail("no sums arrived", __FILE__, __LINE__);
+            return {};
+        }
+        return ready.takeFirst().at(0).value<RegisterQuery::Totals>();
+    }
+
     static void compare(const RegisterQuery::Totals &actual, const RegisterQuery::Totals &expected)
     {
         QCOMPARE(actual.notes, expected.notes);
@@ -132,13 +146,9 @@ private slots:
         QSignalSpy ready(&sums, &RegisterSums::ready);
         const BoundSql list = listOf(db, "已签回");
         // The sums thread keeps its connection from the first request; the second must still see the new note.
-        QVERIFY(!sums.request(list));
-        QVERIFY(ready.wait(10000));
-        QCOMPARE(ready.takeFirst().at(0).value<RegisterQuery::Totals>().notes, 150);
+        QCOMPARE(later(sums, ready, list).notes, 150);
         note(db, "N9999", "丙厂", "已签回", {}, {{"总金额", 1000.0}});
-        QVERIFY(!sums.request(list));
-        QVERIFY(ready.wait(10000));
-        const auto totals = ready.takeFirst().at(0).value<RegisterQuery::Totals>();
+        const RegisterQuery::Totals totals = later(sums, ready, list);
         QCOMPARE(totals.notes, 151);
         compare(totals, RegisterQuery::totals(db, list));
     }
@@ -159,14 +169,10 @@ private slots:
         RegisterSums sums(db);
         QSignalSpy ready(&sums, &RegisterSums::ready);
         const BoundSql list = listOf(db, "已签回");
-        QVERIFY(!sums.request(list));
-        QVERIFY(ready.wait(10000));
-        QCOMPARE(ready.takeFirst().at(0).value<RegisterQuery::Totals>().notes, 150);
+        QCOMPARE(later(sums, ready, list).notes, 150);
 
         Backup::restoreFrom(db, backup);
-        QVERIFY(!sums.request(list));
-        QVERIFY(ready.wait(10000));
-        const auto totals = ready.takeFirst().at(0).value<RegisterQuery::Totals>();
+        const RegisterQuery::Totals totals = later(sums, ready, list);
         QCOMPARE(totals.notes, 1);
         QCOMPARE(totals.delivered, 7.0);
     }
