@@ -68,7 +68,8 @@ public:
                 setRunning(nullptr);
                 setRunning(qint64(0));
             }
-            if (!wasOpen || !Dialect::isPostgres(db))
+            // A statement cancelled because a newer request came is not a broken connection: no retry.
+            if (!wasOpen || !Dialect::isPostgres(db) || QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
                 break;
             close();
         }
