@@ -3,11 +3,12 @@
 #include "core/common/SettingsRow.h"
 #include "core/common/WorkLog.h"
 #include "core/db/Database.h"
+#include "core/db/DeskSchema.h"
 
 #include <QDir>
 
 AppContext::AppContext(const QSqlDatabase &db, const QString &programFolder, const QString &desk, QObject *parent)
-    : QObject(parent), m_db(db), m_programFolder(programFolder), m_desk(desk.isNull() ? QString(QLatin1String("")) : desk)
+    : QObject(parent), m_db(db), m_programFolder(programFolder), m_desk(DeskSchema::storedKey(desk))
 {
     // The file's write-ahead log is copied into the file while the clerk types, not by a posting.
     m_logCopy.setInterval(logCopyInterval);

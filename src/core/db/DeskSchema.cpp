@@ -2,6 +2,11 @@
 
 namespace DeskSchema {
 
+QString storedKey(const QString &desk)
+{
+    return desk.isNull() ? QString(QLatin1String("")) : desk;
+}
+
 QString linesColumn()
 {
     return QStringLiteral("desk TEXT NOT NULL DEFAULT ''");

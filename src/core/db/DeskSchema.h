@@ -8,6 +8,10 @@
 // copy of the program (Desk); the empty key is that of what was kept before desks.
 namespace DeskSchema {
 
+// A desk's key as stored: a null key is the empty one (what was kept before desks), since a null
+// value would match no row and is refused by the column.
+QString storedKey(const QString &desk);
+
 // The column definition added to cust_sp.
 QString linesColumn();
 

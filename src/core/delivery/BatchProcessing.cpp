@@ -1,6 +1,7 @@
 #include "core/delivery/BatchProcessing.h"
 
 #include "core/common/WorkLog.h"
+#include "core/db/DeskSchema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/NoteMarks.h"
@@ -11,7 +12,7 @@
 #include "core/delivery/StatusChangeRights.h"
 
 BatchProcessing::BatchProcessing(const QSqlDatabase &db, const QString &desk)
-    : m_db(db), m_desk(NoteMarks::keyOf(desk))
+    : m_db(db), m_desk(DeskSchema::storedKey(desk))
 {
 }
 

@@ -1,14 +1,10 @@
 #include "core/delivery/NoteMarks.h"
 
+#include "core/db/DeskSchema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 
 namespace NoteMarks {
-
-QString keyOf(const QString &desk)
-{
-    return desk.isNull() ? QString(QLatin1String("")) : desk;
-}
 
 QString markedCondition()
 {
@@ -18,7 +14,7 @@ QString markedCondition()
 QSet<qint64> of(const QSqlDatabase &db, const QString &desk)
 {
     QSet<qint64> marked;
-    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT psid FROM shd_mark WHERE desk = :desk"), {{":desk", keyOf(desk)}});
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT psid FROM shd_mark WHERE desk = :desk"), {{":desk", DeskSchema::storedKey(desk)}});
     while (query.next())
         marked.insert(query.value(0).toLongLong());
     return marked;
@@ -34,11 +30,11 @@ void set(const QSqlDatabase &db, const QString &desk, const QHash<qint64, bool> 
                                                      "WHERE psid = :id"));
     for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
         // Removed first, so a tick never meets one already there.
-        untick.bindValue(QStringLiteral(":desk"), keyOf(desk));
+        untick.bindValue(QStringLiteral(":desk"), DeskSchema::storedKey(desk));
         untick.bindValue(QStringLiteral(":id"), it.key());
         Sql::execPrepared(untick);
         if (it.value()) {
-            tick.bindValue(QStringLiteral(":desk"), keyOf(desk));
+            tick.bindValue(QStringLiteral(":desk"), DeskSchema::storedKey(desk));
             tick.bindValue(QStringLiteral(":id"), it.key());
             Sql::execPrepared(tick);
         }
@@ -48,7 +44,7 @@ void set(const QSqlDatabase &db, const QString &desk, const QHash<qint64, bool> 
 
 void clear(const QSqlDatabase &db, const QString &desk)
 {
-    Sql::exec(db, QStringLiteral("DELETE FROM shd_mark WHERE desk = :desk"), {{":desk", keyOf(desk)}});
+    Sql::exec(db, QStringLiteral("DELETE FROM shd_mark WHERE desk = :desk"), {{":desk", DeskSchema::storedKey(desk)}});
 }
 
 void forgetDeleted(const QSqlDatabase &db)

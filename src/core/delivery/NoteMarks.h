@@ -9,10 +9,7 @@
 // database tick, run and clear their own notes only. A note's key is its psid.
 namespace NoteMarks {
 
-// The desk's key as stored: a null key is the empty one.
-QString keyOf(const QString &desk);
-
-// The WHERE condition on shd for this desk's marked notes (parameter :mdesk, bound to keyOf(desk)).
+// The WHERE condition on shd for this desk's marked notes (parameter :mdesk, bound to the stored desk key).
 QString markedCondition();
 
 // This desk's marked notes, read once per list refresh.

@@ -3,6 +3,7 @@
 #include "core/common/CoreError.h"
 #include "core/common/MoneyText.h"
 #include "core/common/WorkLog.h"
+#include "core/db/DeskSchema.h"
 #include "core/db/Sql.h"
 #include "core/db/TransactionGuard.h"
 #include "core/delivery/LineColumns.h"
@@ -293,8 +294,8 @@ int Register::markAll(const RegisterFilter &filter, const QString &desk)
     insert.sql = QStringLiteral("INSERT INTO shd_mark (desk, psid) SELECT :mdesk, psid FROM shd WHERE (%1) "
                                 "AND NOT EXISTS (SELECT 1 FROM shd_mark m WHERE m.desk = :mdesk2 AND m.psid = shd.psid)")
                      .arg(insert.sql);
-    insert.bind(QStringLiteral(":mdesk"), NoteMarks::keyOf(desk));
-    insert.bind(QStringLiteral(":mdesk2"), NoteMarks::keyOf(desk));
+    insert.bind(QStringLiteral(":mdesk"), DeskSchema::storedKey(desk));
+    insert.bind(QStringLiteral(":mdesk2"), DeskSchema::storedKey(desk));
     TransactionGuard guard(m_db);
     QSqlQuery query = RegisterQuery::run(m_db, insert);
     const int marked = query.numRowsAffected();
@@ -322,9 +323,7 @@ int Register::copyToWorkingLines(qint64 psid, const QString &customerName, const
             throw CoreError(shared);
     }
     const WorkingLines::Owner lines(customerName, QVariant(), desk);
-    QSqlQuery remove = Sql::prepare(m_db, QStringLiteral("DELETE FROM cust_sp WHERE %1").arg(WorkingLines::ownerCondition(lines)));
-    WorkingLines::bindOwner(remove, lines);
-    Sql::execPrepared(remove);
+    WorkingLines::removeAll(m_db, lines);
     // New ids, handed out in the note's line order, keep that order and never meet another customer's lines.
     // The copy is tied to no sales order or goods receipt: those links stay behind.
     static const QString columns = [] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/DeskSchema.h"
 #include "core/delivery/LineArithmetic.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ namespace WorkingLines {
 struct Owner
 {
     Owner(const QString &customerName, const QVariant &customerPsid, const QString &deskKey)
-        : name(customerName), psid(customerPsid), desk(deskKey.isNull() ? QString(QLatin1String("")) : deskKey) {}
+        : name(customerName), psid(customerPsid), desk(DeskSchema::storedKey(deskKey)) {}
     QString name;
     QVariant psid;
     QString desk;
